@@ -1,0 +1,11 @@
+#include "platform/ProcessSignals.h"
+
+#include <csignal>
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
