@@ -387,9 +387,16 @@ constexpr Row Rows[] = {
     {320, "Records uploaded", "Záznamy odeslány"},
     {321, "Extensible markup language (xml) (*.xml)",
      "Rozšiřitelný značkovací jazyk (xml) (*.xml)"},
+    {322, "A transfer with the instrument is running. Stop it and quit?",
+     "Probíhá přenos s přístrojem. Přerušit jej a ukončit program?"},
+    {323, "This instrument cannot take records.", "Tento přístroj nemůže přijmout záznamy."},
+    {324, "The program settings could not be saved:", "Nastavení programu nelze uložit:"},
+    {325, "Records read: %1", "Načteno záznamů: %1"},
+    {326, "Files that could not be read: %1", "Souborů, které nelze přečíst: %1"},
+    {327, "The print job could not be completed:", "Tiskovou úlohu nelze dokončit:"},
 };
 
-constexpr std::size_t ProgramCount = 322;
+constexpr std::size_t ProgramCount = 328;
 
 constexpr bool IdsRunWithoutGaps()
 {

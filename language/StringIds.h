@@ -312,5 +312,11 @@ enum : int {
     ColumnSortType = 319,  // the revision list setup's "Sort type" column
     RecordsUploaded = 320, // the revision list's status line after an upload
     XmlFileFilter = 321,   // the file dialogs' entry for XML exports, pattern included
+    QuitWhileTransfer = 322, // asked before quitting while an instrument transfer runs
+    NoUploadArea = 323,      // "This instrument cannot take records."
+    SettingsNotSaved = 324,  // "The program settings could not be saved:", the reason follows
+    RecordsRead = 325,       // the status line after a scan, "%1" the count
+    FilesNotRead = 326,      // the status line after a scan, "%1" the count
+    PrintNotCompleted = 327, // "The print job could not be completed:", the reason follows
 };
 } // namespace StringId
