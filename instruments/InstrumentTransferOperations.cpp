@@ -158,8 +158,14 @@ TransferResult InstrumentTransfer::WriteDatabase(InstrumentDatabase& database,
     const auto t = Connect(listener, true, failure);
     if (!t)
         return failure;
-    t->EncodeDatabase(database);
     const BlockRange range =
         BlocksOf(t->GetDatabaseStart(), t->GetDatabaseLength(), t->GetBlockSize());
+    // A model without memory for the records would take nothing, and the
+    // user would be told the records went across.
+    if (range.count == 0) {
+        listener.ShowError(TransferResult::NoUploadArea);
+        return TransferResult::NoUploadArea;
+    }
+    t->EncodeDatabase(database);
     return WriteBlocks(range.start, range.count, *t, listener);
 }

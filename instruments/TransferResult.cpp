@@ -13,11 +13,12 @@ struct ResultText
     int stringId;
 };
 
-constexpr std::array<ResultText, 4> Texts{{
+constexpr std::array<ResultText, 5> Texts{{
     {TransferResult::Interrupted, StringId::InterruptedByUser},
     {TransferResult::NotConnected, StringId::InstrumentNotConnected},
     {TransferResult::TransmissionFailed, StringId::TransmissionFailed},
     {TransferResult::NotSupported, StringId::SettingsNotWritable},
+    {TransferResult::NoUploadArea, StringId::NoUploadArea},
 }};
 
 } // namespace

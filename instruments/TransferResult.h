@@ -12,6 +12,8 @@ enum class TransferResult {
     // The model's settings cannot be written from the program; the instrument
     // is left untouched.
     NotSupported = 4,
+    // The model has no memory for upload records; nothing was sent to it.
+    NoUploadArea = 5,
 };
 
 // The error box text of a result in the current language; empty for Success

@@ -89,7 +89,17 @@ QString RegistryDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
+QString RegistryFileName(RootKey root, const QString& key)
+{
+    return UnderProgramKey(root, Normalise(key))
+               ? QStringLiteral("Quillfen2.ini")
+               : QStringLiteral("Quillfen2/") + RootName(root) + QStringLiteral(".ini");
+}
+
 TRegistry::TRegistry(RootKey root) : m_root(root) {}
+
+TRegistry::TRegistry(RootKey root, const QString& directory) : m_root(root), m_directory(directory)
+{}
 
 TRegistry::~TRegistry() { CloseKey(); }
 
@@ -101,10 +111,8 @@ void TRegistry::SetRootKey(RootKey root)
 
 QSettings& TRegistry::Settings()
 {
-    const QString dir = RegistryDirectory();
-    const QString file = UnderProgramKey(m_root, m_path)
-                             ? dir + QStringLiteral("/Quillfen2.ini")
-                             : dir + QStringLiteral("/Quillfen2/") + RootName(m_root) + QStringLiteral(".ini");
+    const QString dir = m_directory.isEmpty() ? RegistryDirectory() : m_directory;
+    const QString file = dir + u'/' + RegistryFileName(m_root, m_path);
     if (!m_settings || m_settings->fileName() != file) {
         if (m_settings)
             m_settings->sync();

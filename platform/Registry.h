@@ -22,11 +22,17 @@ enum class RootKey { CurrentUser, LocalMachine, ClassesRoot };
 // Overrides the directory of the INI files (tests); empty restores the default.
 void SetRegistryDirectory(const QString& dir);
 QString RegistryDirectory();
+// The INI file that holds `key` (backslashes, absolute) of `root`, relative
+// to the registry directory.
+QString RegistryFileName(RootKey root, const QString& key);
 
 class TRegistry
 {
 public:
     explicit TRegistry(RootKey root = RootKey::CurrentUser);
+    // Keeps its INI files in `directory` instead of the registry directory,
+    // so that a whole file can be prepared away from the one in use.
+    TRegistry(RootKey root, const QString& directory);
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -73,6 +79,7 @@ private:
     void StoreValue(const QString& name, const QString& raw);
 
     RootKey m_root;
+    QString m_directory; // empty: the registry directory
     QString m_path; // open key, without leading backslash; empty when closed
     bool m_open = false;
     std::unique_ptr<QSettings> m_settings;

@@ -3,6 +3,7 @@
 #include "language/Language.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
+#include "storage/RegistryFile.h"
 
 #include <functional>
 
@@ -68,24 +69,21 @@ ProgramSettings ReadProgramSettings(const ProgramSettings& defaults)
     return settings;
 }
 
-bool WriteProgramSettings(const ProgramSettings& settings)
+bool WriteProgramSettings(const ProgramSettings& settings, QString* reason)
 {
-    try {
-        TRegistry reg;
-        if (!reg.OpenKey(ProgramKey, true))
-            return false;
-        if (settings.language != ProgramSettings::NoLanguage)
-            reg.WriteInteger("Language", settings.language);
-        for (const FlagValue& v : WrittenFlags)
-            reg.WriteInteger(v.name, settings.*(v.flag) ? 1 : 0);
-        double grid = DefaultGrid;
-        if (!TryStrToFloat(settings.grid, grid))
-            grid = DefaultGrid;
-        reg.WriteFloat("Grid", grid);
-        for (const FlagValue& v : IconFlags)
-            reg.WriteInteger(v.name, settings.*(v.flag) ? 1 : 0);
-        return true;
-    } catch (const ERegistryException&) {
-        return false;
-    }
+    return SaveRegistryKey(
+        RootKey::CurrentUser, ProgramKey,
+        [&](TRegistry& reg) {
+            if (settings.language != ProgramSettings::NoLanguage)
+                reg.WriteInteger("Language", settings.language);
+            for (const FlagValue& v : WrittenFlags)
+                reg.WriteInteger(v.name, settings.*(v.flag) ? 1 : 0);
+            double grid = DefaultGrid;
+            if (!TryStrToFloat(settings.grid, grid))
+                grid = DefaultGrid;
+            reg.WriteFloat("Grid", grid);
+            for (const FlagValue& v : IconFlags)
+                reg.WriteInteger(v.name, settings.*(v.flag) ? 1 : 0);
+        },
+        reason);
 }

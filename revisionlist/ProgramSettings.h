@@ -29,5 +29,7 @@ struct ProgramSettings
 // ignored. The key is created when missing.
 ProgramSettings ReadProgramSettings(const ProgramSettings& defaults = ProgramSettings());
 // Writes every value ("Language" only when one is chosen); a grid text that
-// is no number is written as 1. False when the key could not be written.
-bool WriteProgramSettings(const ProgramSettings& settings);
+// is no number is written as 1. The settings file is replaced whole or not at
+// all: false, with the system's reason in `reason` when given, when it could
+// not be written.
+bool WriteProgramSettings(const ProgramSettings& settings, QString* reason = nullptr);

@@ -370,6 +370,8 @@ void TForm7::ApplyLanguage()
     SetCaption();
     // The default column captions come from the language tables.
     m_model->CaptionsChanged();
+    if (m_recordsUploaded)
+        StatusBar1->setText(Str(StringId::RecordsUploaded));
 }
 
 void TForm7::SetCaption()
@@ -594,6 +596,8 @@ void TForm7::LoadRevisionList1Click()
     QuillfenRevisionTableThread* scan = m_model->StartScan(erase, [this](const RevisionScanResult&) { OnScanDone(); });
     if (!scan)
         return;
+    // The scan's words take the status line over.
+    m_recordsUploaded = false;
     connect(scan, &QuillfenRevisionTableThread::StatusChanged, StatusBar1, &QLabel::setText, Qt::QueuedConnection);
     LoadRevisionList1->setEnabled(false);
     Stop1->setEnabled(true);
@@ -778,6 +782,7 @@ void TForm7::SpeedButton9Click()
         != IDYES)
         return;
     m_uploadRunning = true;
+    m_recordsUploaded = false;
     StatusBar1->clear();
     Upload1->setEnabled(false);
     if (m_hooks.EnableTransferButtons)
@@ -797,9 +802,11 @@ void TForm7::SpeedButton9Click()
 
 void TForm7::OnUploadDone(TransferResult result)
 {
-    // The transfer reports its failures itself; a success on a fast link
-    // would otherwise show nothing at all.
-    if (result == TransferResult::Success)
+    // The transfer reports its failures itself, a model that cannot take
+    // records among them; a success on a fast link would otherwise show
+    // nothing at all.
+    m_recordsUploaded = result == TransferResult::Success;
+    if (m_recordsUploaded)
         StatusBar1->setText(Str(StringId::RecordsUploaded));
     m_uploadRunning = false;
     Upload1->setEnabled(true);

@@ -170,4 +170,7 @@ private:
     QActionGroup* m_filters;
     std::unique_ptr<InstrumentDatabase> m_upload;
     bool m_uploadRunning = false;
+    // The status line tells that the last upload wrote the records; kept
+    // so that the word follows a change of language.
+    bool m_recordsUploaded = false;
 };

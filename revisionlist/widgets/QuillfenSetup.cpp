@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/UserDialogs.h"
 #include "platform/widgets/Captions.h"
 #include "platform/widgets/ScreenFit.h"
 #include "revisionlist/widgets/DialogButtons.h"
@@ -99,7 +100,13 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent)
 
 TForm11::~TForm11()
 {
-    WriteProgramSettings(Settings());
+    // The program is ending: this is the one chance to tell that the
+    // settings of this run are lost (the old file stays).
+    QString reason;
+    if (!WriteProgramSettings(Settings(), &reason))
+        Dialogs().MessageBox(MainLanguage.GetString(StringId::SettingsNotSaved) + u'\n' + reason,
+                             MainLanguage.GetString(StringId::ProgramSetup), MsgButtons::Ok,
+                             MsgIcon::Error);
     if (instance == this)
         instance = nullptr;
 }

@@ -4,20 +4,28 @@
 
 #include "app/QuillfenProgram.h"
 #include "common/FakeDialogs.h"
+#include "common/ScopedGuards.h"
 #include "dataprocessing/widgets/QuillfenTransfer.h"
 #include "designer/widgets/QuillfenDesigner.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/Registry.h"
 #include "revisionlist/RevisionTableModel.h"
 #include "revisionlist/widgets/QuillfenRevisionTable.h"
+#include "revisionlist/widgets/QuillfenSetup.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -101,6 +109,38 @@ TEST_F(ProgramShutdownTest, EachWindowIsAskedOnceAndCancelKeepsTheProgramWhole)
     EXPECT_TRUE(EndsProgram([&] { list.close(); }));
     EXPECT_EQ(Askers(), Windows({StringId::TemplateDesigner, StringId::DataProcessing,
                                  StringId::RevisionList}));
+}
+
+// The settings are written as the program ends, after every window but
+// the settings dialog has gone; a write the system refuses is still told,
+// in the language chosen during the run, and the program still ends.
+TEST(ProgramExitTest, SettingsThatCannotBeWrittenAreToldInTheLanguageOfTheRun)
+{
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    SetRegistryDirectory(dir.path());
+    auto program = std::make_unique<QuillfenProgram>();
+    program->Start({}, EnglishLocale);
+    TForm11& settings = program->Settings();
+    settings.ComboBox1->setCurrentIndex(Language::Czech);
+    emit settings.ComboBox1->activated(Language::Czech);
+    settings.CheckBox2->setChecked(false);
+    QFile ini(dir.filePath("Quillfen2.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray old = ini.readAll();
+    ini.close();
+    {
+        const SaveFault fault(dir.path());
+        program.reset();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].text,
+                  QString::fromUtf8("Nastaven\u00ed programu nelze ulo\u017eit:\n")
+                      + fault.Reason());
+    }
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), old);
+    SetRegistryDirectory(QString());
+    MainLanguage.SetLanguage(Language::English);
 }
 
 } // namespace

@@ -448,11 +448,18 @@ TEST_F(InstrumentTransferTest, UploadWritesTheWholeUploadAreaFromACopy)
     const QByteArray written = sim.Image();
     EXPECT_EQ(written.mid(512), ImageBytes(*encoder, 512, 262144 - 512));
 
-    // A model without an upload area succeeds without moving a block.
+    // A model without an upload area is identified and then told nothing;
+    // the user learns that it cannot take records.
     sim.ClearRequests();
     Serve(ModelCode::Kx310, 19200);
-    EXPECT_EQ(Start(&Thread::StartWriteDatabase, &database), TransferResult::Success);
+    EXPECT_EQ(Start(&Thread::StartWriteDatabase, &database), TransferResult::NoUploadArea);
     EXPECT_EQ(sim.CountRequests(WriteKind), 0);
+    EXPECT_EQ(reporter.Errors(), QStringList{"This instrument cannot take records."});
+    MainLanguage.SetLanguage(Language::Czech);
+    EXPECT_EQ(
+        TransferResultText(TransferResult::NoUploadArea),
+        QString::fromUtf8("Tento p\u0159\u00edstroj nem\u016f\u017ee p\u0159ijmout z\u00e1znamy."));
+    MainLanguage.SetLanguage(Language::English);
 }
 
 // Not a test: how much of a full read the software itself costs, against the

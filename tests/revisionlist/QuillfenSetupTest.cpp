@@ -1,21 +1,28 @@
 // The settings dialog over a registry written by the test: what it reads,
 // what it writes at exit, and how Cancel and the language choice behave.
 
+#include "revisionlist/widgets/QuillfenSetup.h"
+#include "common/FakeDialogs.h"
+#include "common/ScopedGuards.h"
 #include "language/Language.h"
+#include "language/StringIds.h"
 #include "platform/Registry.h"
 #include "platform/widgets/Captions.h"
-#include "revisionlist/widgets/QuillfenSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -141,4 +148,70 @@ TEST_F(QuillfenSetupTest, CancelRestoresTheBoxesButKeepsTheLanguageAndClosingFol
     EXPECT_FALSE(revisionBar.last().at(0).toBool());
     EXPECT_FALSE(designerBar.last().at(0).toBool());
     EXPECT_FALSE(form.Settings().showIcon2);
+}
+
+// Settings that cannot be written at exit are named once, with the system's
+// reason and in the language of the moment; the file of the last run stays
+// byte for byte. A write that goes through keeps what other parts of the
+// program stored in the same file.
+TEST_F(QuillfenSetupTest, SettingsThatCannotBeSavedAtExitSayWhyAndKeepTheOldFile)
+{
+    FakeDialogs dialogs;
+    Store("FieldNumber", 1);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Quillfen2", true));
+        reg.WriteString("ComPort", "COM3");
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Quillfen2\\Recent", true));
+        reg.WriteString("File1", "c:\\forms\\a b.qfs");
+    }
+    const QString ini = dir.filePath("Quillfen2.ini");
+    const auto bytes = [&] {
+        QFile file(ini);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray old = bytes();
+    ASSERT_FALSE(old.isEmpty());
+    MainLanguage.SetLanguage(Language::Czech);
+    const QString notSaved = QString::fromUtf8("Nastaven\u00ed programu nelze ulo\u017eit:");
+    const QString caption = MainLanguage.GetString(StringId::ProgramSetup);
+
+    // The folder cannot be written.
+    auto form = std::make_unique<TForm11>();
+    form->CheckBox1->setChecked(false);
+    {
+        const SaveFault fault(dir.path());
+        form.reset();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].text, notSaved + u'\n' + fault.Reason())
+            << dialogs.messages[0].text.toStdString();
+    }
+    EXPECT_EQ(dialogs.messages[0].caption, caption);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(bytes(), old);
+
+    // A folder stands where the file belongs.
+    ASSERT_TRUE(QFile::rename(ini, dir.filePath("kept.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Quillfen2.ini"));
+    form = std::make_unique<TForm11>();
+    form->CheckBox1->setChecked(false);
+    form.reset();
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(notSaved + u'\n'));
+    EXPECT_GT(dialogs.messages[1].text.size(), notSaved.size() + 1);
+    EXPECT_TRUE(QFileInfo(ini).isDir());
+
+    // Written at last: the new value, and the others kept.
+    ASSERT_TRUE(QDir(dir.path()).rmdir("Quillfen2.ini"));
+    ASSERT_TRUE(QFile::rename(dir.filePath("kept.ini"), ini));
+    form = std::make_unique<TForm11>();
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    form->CheckBox1->setChecked(false);
+    form.reset();
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(Stored().value("FieldNumber"), "dword:00000000");
+    EXPECT_EQ(Stored().value("ComPort"), "COM3");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Quillfen2\\Recent", false));
+    EXPECT_EQ(reg.ReadString("File1"), "c:\\forms\\a b.qfs");
 }

@@ -760,6 +760,13 @@ TEST_F(ListWindowTest, UploadWritesTheRecordsIntoAKx420AfterTheUserAgrees)
     // Done: the status line says so; the transfer's boxes say only what failed.
     EXPECT_EQ(window.StatusBar1->text(), "Records uploaded");
     EXPECT_TRUE(reporter.Errors().isEmpty());
+    // The word follows the language.
+    MainLanguage.SetLanguage(Language::Czech);
+    window.ApplyLanguage();
+    EXPECT_EQ(window.StatusBar1->text(), QString::fromUtf8("Z\u00e1znamy odesl\u00e1ny"));
+    MainLanguage.SetLanguage(Language::English);
+    window.ApplyLanguage();
+    EXPECT_EQ(window.StatusBar1->text(), "Records uploaded");
 
     InstrumentDatabase expected;
     expected.Add(UploadRecord("123", "Boiler", "Cellar", 0));
@@ -781,6 +788,56 @@ TEST_F(ListWindowTest, UploadWritesTheRecordsIntoAKx420AfterTheUserAgrees)
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000));
     EXPECT_EQ(reporter.Errors().size(), 1);
     EXPECT_TRUE(window.StatusBar1->text().isEmpty());
+    // Nor does the word come back with the next change of language.
+    window.ApplyLanguage();
+    EXPECT_TRUE(window.StatusBar1->text().isEmpty());
+}
+
+// Models without memory for records: identified, then sent nothing, and the
+// user is told so instead of being told the records went across.
+TEST_F(ListWindowTest, UploadToAModelWithoutAnUploadAreaSaysSoAndWritesNothing)
+{
+    InstrumentSimulator sim;
+    if (!sim.IsReady())
+        GTEST_SKIP() << "no pseudo terminal";
+    RecordingReporter reporter;
+    const ScopedTransferReporter installedReporter(&reporter);
+    const ScopedSerialPorts ports({{QStringLiteral("COM3"), sim.DevicePath()}});
+    hooks.PortName = [] { return QStringLiteral("COM3"); };
+    window.SetHooks(hooks);
+    auto row = std::make_unique<RevisionTableRow>();
+    row->SetField(RevisionTableRow::Id, "123");
+    row->SetField(RevisionTableRow::Name, "Boiler");
+    window.Model().AddRow(std::move(row));
+    bool finished = false;
+    QObject::connect(&window, &TForm7::UploadFinished, [&] { finished = true; });
+
+    int uploads = 0;
+    for (const int code : {ModelCode::Kx310, ModelCode::Kx340}) {
+        SCOPED_TRACE(code);
+        const TranslatorModel* model = FindTranslatorModel(code);
+        QByteArray image(model->ImageSize, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 7 + code);
+        sim.SetModel(code, 19200);
+        sim.SetImage(image, model->BlockSize);
+        sim.ClearRequests();
+
+        finished = false;
+        window.SpeedButton9Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000));
+        ++uploads;
+        ASSERT_EQ(reporter.Errors().size(), uploads);
+        EXPECT_EQ(reporter.Errors().last(), "This instrument cannot take records.");
+        EXPECT_TRUE(window.StatusBar1->text().isEmpty());
+        window.ApplyLanguage();
+        EXPECT_TRUE(window.StatusBar1->text().isEmpty());
+        // Asked who it is, then left alone.
+        EXPECT_GT(sim.CountRequests(0xAA) + sim.CountRequests(0x55) + sim.CountRequests(0xA5), 0);
+        EXPECT_EQ(sim.CountRequests(0xAC), 0);
+        EXPECT_EQ(sim.Image(), image);
+        EXPECT_TRUE(window.Upload1->isEnabled());
+    }
 }
 
 } // namespace
