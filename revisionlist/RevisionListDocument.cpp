@@ -46,7 +46,8 @@ bool IsUtf8Text(QByteArrayView bytes)
             if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second >= 0xA0))
                 return false;
             i += 3;
-        } else if (b >= 0xF0 && b <= 0xF4 && continues(i + 1) && continues(i + 2) && continues(i + 3)) {
+        } else if (b >= 0xF0 && b <= 0xF4 && continues(i + 1) && continues(i + 2)
+                   && continues(i + 3)) {
             const unsigned char second = byte(i + 1);
             if ((b == 0xF0 && second < 0x90) || (b == 0xF4 && second >= 0x90))
                 return false;
@@ -293,7 +294,8 @@ RevisionRowList ReadListText(QByteArrayView text)
     const bool marked = text.startsWith(Utf8Mark);
     if (marked)
         text = text.sliced(Utf8Mark.size());
-    QString (*const decode)(QByteArrayView) = marked || IsUtf8Text(text) ? DecodeUtf8TextFile : FromAnsi;
+    QString (*const decode)(QByteArrayView) =
+        marked || IsUtf8Text(text) ? DecodeUtf8TextFile : FromAnsi;
     // Line positions 0-9 and the record fields they fill.
     static constexpr int FieldAt[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 11};
     constexpr int Positions = static_cast<int>(std::size(FieldAt));

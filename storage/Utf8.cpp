@@ -115,7 +115,10 @@ QString Decode(QByteArrayView utf8, int count)
 }
 } // namespace
 
-QString DecodeUtf8(QByteArrayView utf8, int count) { return Decode<FourByte::Stop>(utf8, count); }
+QString DecodeUtf8(QByteArrayView utf8, int count)
+{
+    return Decode<FourByte::Stop>(utf8, count);
+}
 
 QString DecodeUtf8Text(QByteArrayView utf8)
 {

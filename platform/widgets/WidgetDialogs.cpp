@@ -39,11 +39,13 @@ QWidget* Parent()
     return window;
 }
 
-// The width a window needs for its title bar to show the whole caption: the
-// text in the title bar's font and the room the style gives the bar's icon
-// and buttons. The room is taken for the buttons a window manager may add
-// whatever a dialog asks for (minimise, maximise), so that a short box such
-// as a Czech transfer error ("Chyba") is not left with "..." in its title.
+// The width a window needs for its title bar to show the whole caption. The
+// window manager draws the bar, so it is measured on the safe side: the text
+// in the bold title bar font (managers often draw the caption bold), the room
+// the style gives the icon and every button a manager may add whatever a
+// dialog asks for (minimise, maximise), and a bar's height of padding on
+// either side of the text. A short box such as the Czech transfer error
+// ("Chyba") is otherwise left with "..." in its title.
 int CaptionWidth(const QWidget& window, const QString& caption)
 {
     // Wide enough that the style places every button beside a label.
@@ -55,10 +57,15 @@ int CaptionWidth(const QWidget& window, const QString& caption)
     bar.titleBarFlags = window.windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     bar.titleBarState = Qt::WindowNoState;
-    bar.rect = QRect(0, 0, MeasuringBarWidth, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window));
-    const QRect label = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window);
-    const int room = MeasuringBarWidth - label.width();
-    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + room;
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window);
+    bar.rect = QRect(0, 0, MeasuringBarWidth, height);
+    const QRect label =
+        style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window);
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    constexpr int PaddedSides = 2;
+    return QFontMetrics(font).horizontalAdvance(caption) + MeasuringBarWidth - label.width()
+           + PaddedSides * height;
 }
 
 // A message box at least as wide as its caption needs, within the screen. A
@@ -77,8 +84,8 @@ void FitCaption(QMessageBox& box, const QString& caption)
     const QMargins margins = grid->contentsMargins();
     width -= margins.left() + margins.right();
     if (width > 0)
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                      0, 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
 }
 
 // Whether a filter entry such as "Quillfen (*.qfs *.qft)" lists "*.<suffix>".

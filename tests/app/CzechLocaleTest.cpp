@@ -131,7 +131,11 @@ TEST(CzechLocaleTest, DatesWithBlanksAfterTheDotsAreDates)
         {"20.4.2026", QDateTime(QDate(2026, 4, 20), QTime(0, 0))},
         {"20. 4. 2026 10:30:00", QDateTime(QDate(2026, 4, 20), QTime(10, 30))},
         {"20. 4. 26", QDateTime(QDate(2026, 4, 20), QTime(0, 0))},
-        {"20. 4.", {}}, {"20. 4. 026", {}}, {"20. 4. 20261", {}}, {"4/20/2026", {}}, {"20. 4. 2026 x", {}},
+        {"20. 4.", {}},
+        {"20. 4. 026", {}},
+        {"20. 4. 20261", {}},
+        {"4/20/2026", {}},
+        {"20. 4. 2026 x", {}},
     };
     for (const FormatSettings& settings : {windows, system}) {
         SetFormatSettings(settings);

@@ -186,10 +186,12 @@ TEST(ProgressForm, TheErrorBoxIsAsWideAsItsCaption)
             bar.initFrom(box);
             bar.titleBarFlags = box->windowFlags() | Qt::WindowSystemMenuHint
                                 | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-            bar.rect = QRect(0, 0, width, box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
-            labelWidth = box->style()
-                             ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box)
-                             .width();
+            bar.rect =
+                QRect(0, 0, width, box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
+            labelWidth =
+                box->style()
+                    ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box)
+                    .width();
             box->button(QMessageBox::Ok)->click();
         });
         poll.start(10);

@@ -988,8 +988,10 @@ TEST_F(ListWindowTest, ImportedTextKeepsItsLettersAndIsSavedBeforeClosing)
 TEST_F(ListWindowTest, EditorTextWithAnEmojiKeepsEveryLetter)
 {
     const ScopedLanguage czech(Language::Czech);
-    const QByteArray lines("Kotelna \xc4\x8c" "esk\xc3\xa1\t1\t\xc5\xbdlut\xc3\xbd kabel\t\r\n"
-                           "Sklep \xf0\x9f\x94\xa7 n\xc3\xa1\xc5\x99" "ad\xc3\xad\t2\tD\xc3\xadlna\t\r\n");
+    const QByteArray lines("Kotelna \xc4\x8c"
+                           "esk\xc3\xa1\t1\t\xc5\xbdlut\xc3\xbd kabel\t\r\n"
+                           "Sklep \xf0\x9f\x94\xa7 n\xc3\xa1\xc5\x99"
+                           "ad\xc3\xad\t2\tD\xc3\xadlna\t\r\n");
     for (const QByteArray& bytes : {lines, QByteArray("\xef\xbb\xbf") + lines}) {
         const QString path = Path(bytes.startsWith('\xef') ? "marked.txt" : "plain.txt");
         QFile file(path);
@@ -1022,7 +1024,11 @@ TEST_F(ListWindowTest, EditorTextWithAnEmojiKeepsEveryLetter)
     QFile file(exported);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray rest(other.Model().List().Columns().size() - 3, '\t');
-    const QByteArray line1 = "Kotelna \xc8" "esk\xe1\t1\t\x8elut\xfd kabel\t" + rest + "\r\n";
-    const QByteArray line2 = "Sklep ? n\xe1\xf8" "ad\xed\t2\tD\xedlna\t" + rest + "\r\n";
+    const QByteArray line1 = "Kotelna \xc8"
+                             "esk\xe1\t1\t\x8elut\xfd kabel\t"
+                             + rest + "\r\n";
+    const QByteArray line2 = "Sklep ? n\xe1\xf8"
+                             "ad\xed\t2\tD\xedlna\t"
+                             + rest + "\r\n";
     EXPECT_EQ(file.readAll(), line1 + line2 + line1 + line2);
 }

@@ -90,9 +90,13 @@ TEST(Utf8, TextFilesDecodeFourByteCharactersAsPairs)
     EXPECT_EQ(DecodeUtf8Text(EncodeUtf8(text)), text);
     EXPECT_EQ(DecodeUtf8Text(file), "Sklep ");
     // Nothing but four-byte characters: two units for each.
-    EXPECT_EQ(DecodeUtf8TextFile("\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"), FromUtf16(u"\U0001F600\U0010FFFF"));
-    for (const char* stops : {"ab\xF0\x9F\x98", "ab\xF4\x90\x80\x80", "ab\xF0\x8F\xBF\xBF", "ab\xF8\x88\x80\x80\x80",
-                              "ab\xF0\x9F\x98" "c"})
+    EXPECT_EQ(DecodeUtf8TextFile("\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"),
+              FromUtf16(u"\U0001F600\U0010FFFF"));
+    for (const char* stops :
+         {"ab\xF0\x9F\x98", "ab\xF4\x90\x80\x80", "ab\xF0\x8F\xBF\xBF", "ab\xF8\x88\x80\x80\x80",
+          "ab\xF0\x9F\x98"
+          "c"})
         EXPECT_EQ(DecodeUtf8TextFile(stops), "ab") << stops;
-    EXPECT_EQ(DecodeUtf8TextFile(QByteArrayView("a\xF0\x9F\x98\x80\0b", 7)), FromUtf16(u"a\U0001F600"));
+    EXPECT_EQ(DecodeUtf8TextFile(QByteArrayView("a\xF0\x9F\x98\x80\0b", 7)),
+              FromUtf16(u"a\U0001F600"));
 }
