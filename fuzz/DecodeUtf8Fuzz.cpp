@@ -1,6 +1,7 @@
 // Arbitrary bytes through the UTF-8 decoder. The first two bytes give the
 // character count the caller asks for (as a signed 16-bit number, so negative
 // and oversized counts are exercised); the rest is the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,5 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (EncodeUtf8(decoded).size() != GetUtf8Size(decoded))
             std::abort();
     }
+
+    // The text-file decoder: never more units than bytes, and the stored-text
+    // decoder's result for a text without four-byte leads.
+    const QString file = DecodeUtf8TextFile(text);
+    if (file.size() > text.size())
+        std::abort();
+    const bool fourByteLeads = std::any_of(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xF8) == 0xF0;
+    });
+    if (!fourByteLeads && file != DecodeUtf8Text(text))
+        std::abort();
     return 0;
 }

@@ -32,11 +32,31 @@ struct DateOrder
     Part parts[Numbers];
     QChar separators[Numbers - 1];
     QString tail; // its blanks left out
-    int yearDigits = 4;
 };
 
 constexpr int MaxDayDigits = 2;
-constexpr int TwoDigitYearBase = 1900; // as QDate::fromString reads "yy"
+constexpr int FullYearDigits = 4;
+// A year typed with one or two digits is taken in the hundred years that
+// begin this many years before the clock's year, as the class library takes
+// it: in 2026 "27" is 2027 and "99" 1999; "76", fifty years away either way,
+// is 1976 (the past wins the tie) and "75" 2075.
+constexpr int ShortYearMaxDigits = 2;
+constexpr int CenturyWindowBack = 50;
+constexpr int YearsPerCentury = 100;
+
+int YearOfShortYear(int shortYear)
+{
+    QDate today;
+    QTime unused;
+    DateTimeParts(Now(), today, unused);
+    const int first = today.year() - CenturyWindowBack;
+    // The year of the window's first century with those last digits; the
+    // next century's when that one falls before the window.
+    int year = first / YearsPerCentury * YearsPerCentury + shortYear;
+    if (year < first)
+        year += YearsPerCentury;
+    return year;
+}
 
 // Null for a pattern that is not three numbers in some order (names of days
 // or months, eras, numbers run together), which Qt reads as it stands.
@@ -67,8 +87,6 @@ std::optional<DateOrder> OrderOf(const QString& pattern)
                     return std::nullopt;
                 order.separators[count - 1] = literal.isEmpty() ? QChar(u' ') : literal[0];
             }
-            if (part == DateOrder::Year)
-                order.yearDigits = static_cast<int>(run);
             seen[part] = true;
             order.parts[count++] = part;
             literal.clear();
@@ -132,8 +150,10 @@ int ReadNumber(const QString& text, qsizetype& pos, int& digits)
 // numbers in the order of the short pattern, separated by its separator,
 // with blanks before and after each number ("20. 4. 2026" where the pattern
 // is "dd.MM.yyyy"), a day or a month of one digit or two whatever the pattern
-// writes, the year with as many digits as it writes. `pos` ends after the
-// date, which is invalid when the text does not begin with one.
+// writes, the year with four digits or with one or two (YearOfShortYear()),
+// whether the pattern writes "yy" or "yyyy"; a year of three digits is no
+// year. `pos` ends after the date, which is invalid when the text does not
+// begin with one.
 QDate ReadDate(const QString& text, const QString& pattern, qsizetype& pos)
 {
     pos = 0;
@@ -150,14 +170,21 @@ QDate ReadDate(const QString& text, const QString& pattern, qsizetype& pos)
         return QDate::fromString(date, reading);
     }
     int values[DateOrder::Numbers] = {};
+    bool shortYear = false;
     for (int i = 0; i < DateOrder::Numbers; ++i) {
         SkipBlanks(text, pos);
         const DateOrder::Part part = order->parts[i];
         int digits = 0;
         const int value = ReadNumber(text, pos, digits);
-        if (value < 0
-            || (part == DateOrder::Year ? digits != order->yearDigits : digits > MaxDayDigits))
+        if (value < 0)
             return QDate();
+        if (part == DateOrder::Year) {
+            shortYear = digits <= ShortYearMaxDigits;
+            if (!shortYear && digits != FullYearDigits)
+                return QDate();
+        } else if (digits > MaxDayDigits) {
+            return QDate();
+        }
         values[part] = value;
         if (i + 1 == DateOrder::Numbers)
             break;
@@ -173,7 +200,7 @@ QDate ReadDate(const QString& text, const QString& pattern, qsizetype& pos)
             return QDate();
         }
     }
-    const int year = values[DateOrder::Year] + (order->yearDigits == 2 ? TwoDigitYearBase : 0);
+    const int year = shortYear ? YearOfShortYear(values[DateOrder::Year]) : values[DateOrder::Year];
     // The text after the last number, when there is some, as the pattern writes it.
     qsizetype after = pos;
     qsizetype matched = 0;

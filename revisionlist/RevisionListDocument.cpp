@@ -23,10 +23,10 @@ const char XmlEpilogue[] = "</Revision>\n";
 // What editors write at the start of a UTF-8 text file, when they mark it.
 constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF");
 
-// Whether the bytes are UTF-8 as the program decodes it: characters of one
-// to three bytes, none written longer than it needs, no surrogate halves, no
-// NUL. A text in an 8-bit code page seldom is, once it holds a letter above
-// 127; one that holds none reads the same either way.
+// Whether the bytes are standard UTF-8: characters of one to four bytes,
+// none written longer than it needs, no surrogate halves, nothing beyond
+// U+10FFFF, no NUL. A text in an 8-bit code page seldom is, once it holds a
+// letter above 127; one that holds none reads the same either way.
 bool IsUtf8Text(QByteArrayView bytes)
 {
     const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
@@ -46,8 +46,14 @@ bool IsUtf8Text(QByteArrayView bytes)
             if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second >= 0xA0))
                 return false;
             i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && continues(i + 1) && continues(i + 2)
+                   && continues(i + 3)) {
+            const unsigned char second = byte(i + 1);
+            if ((b == 0xF0 && second < 0x90) || (b == 0xF4 && second >= 0x90))
+                return false;
+            i += 4;
         } else {
-            return false; // four-byte characters included: the program's UTF-8 has none
+            return false;
         }
     }
     return true;
@@ -284,12 +290,12 @@ bool ListTextFitsCodePage(const RevisionList& list)
 RevisionRowList ReadListText(QByteArrayView text)
 {
     // The export writes the code page, and older lists hold it; editors on
-    // this system write UTF-8, whose texts are decoded as the list
-    // document's are.
+    // this system write UTF-8, with characters of four bytes (emoji) too.
     const bool marked = text.startsWith(Utf8Mark);
     if (marked)
         text = text.sliced(Utf8Mark.size());
-    QString (*const decode)(QByteArrayView) = marked || IsUtf8Text(text) ? DecodeUtf8Text : FromAnsi;
+    QString (*const decode)(QByteArrayView) =
+        marked || IsUtf8Text(text) ? DecodeUtf8TextFile : FromAnsi;
     // Line positions 0-9 and the record fields they fill.
     static constexpr int FieldAt[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 11};
     constexpr int Positions = static_cast<int>(std::size(FieldAt));

@@ -45,12 +45,21 @@ QByteArray EncodeUtf8(const QString& text)
     return out;
 }
 
-QString DecodeUtf8(QByteArrayView utf8, int count)
+namespace {
+constexpr char32_t FirstSupplementary = 0x10000;
+constexpr char32_t LastCodePoint = 0x10FFFF;
+
+enum class FourByte { Stop, Decode };
+
+template <FourByte fourByte>
+QString Decode(QByteArrayView utf8, int count)
 {
     const qsizetype n = utf8.size();
-    // One unit a character, written in place: a text of megabytes must not
-    // grow one character at a time.
-    QString out(std::clamp<qsizetype>(count, 0, n), Qt::Uninitialized);
+    // Written in place: a text of megabytes must not grow one character at a
+    // time. A character is one unit, a four-byte one two: never more units
+    // than bytes.
+    const qsizetype most = fourByte == FourByte::Decode ? 2 * qsizetype(count) : qsizetype(count);
+    QString out(std::clamp<qsizetype>(most, 0, n), Qt::Uninitialized);
     char16_t* units = reinterpret_cast<char16_t*>(out.data());
     qsizetype written = 0;
     qsizetype i = 0;
@@ -82,6 +91,18 @@ QString DecodeUtf8(QByteArrayView utf8, int count)
             unit = static_cast<char16_t>(((b & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6)
                                          | (byte(i + 2) & 0x3F));
             i += 3;
+        } else if (fourByte == FourByte::Decode && (b & 0xF8) == 0xF0) {
+            if (i + 3 >= n || (byte(i + 1) & 0xC0) != 0x80 || (byte(i + 2) & 0xC0) != 0x80
+                || (byte(i + 3) & 0xC0) != 0x80)
+                break;
+            const char32_t code = (char32_t(b & 0x07) << 18) | (char32_t(byte(i + 1) & 0x3F) << 12)
+                                  | (char32_t(byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
+            if (code < FirstSupplementary || code > LastCodePoint)
+                break;
+            units[written++] = QChar::highSurrogate(code);
+            units[written++] = QChar::lowSurrogate(code);
+            i += 4;
+            continue;
         } else {
             break; // continuation byte or 4-byte lead: the text ends here
         }
@@ -92,8 +113,19 @@ QString DecodeUtf8(QByteArrayView utf8, int count)
     out.truncate(written);
     return out;
 }
+} // namespace
+
+QString DecodeUtf8(QByteArrayView utf8, int count)
+{
+    return Decode<FourByte::Stop>(utf8, count);
+}
 
 QString DecodeUtf8Text(QByteArrayView utf8)
 {
     return DecodeUtf8(utf8, CountUtf8Chars(utf8));
+}
+
+QString DecodeUtf8TextFile(QByteArrayView utf8)
+{
+    return Decode<FourByte::Decode>(utf8, CountUtf8Chars(utf8));
 }

@@ -26,3 +26,9 @@ QByteArray EncodeUtf8(const QString& text);
 QString DecodeUtf8(QByteArrayView utf8, int count);
 // Decodes the whole text, up to its end or first NUL, with the same stops.
 QString DecodeUtf8Text(QByteArrayView utf8);
+
+// A text file another program wrote (an editor's UTF-8): decoded as
+// DecodeUtf8Text() does, but a four-byte character (one beyond the 16-bit
+// range, an emoji) becomes its surrogate pair instead of ending the text.
+// Texts of the program's own documents never hold one.
+QString DecodeUtf8TextFile(QByteArrayView utf8);

@@ -7,8 +7,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 namespace {
 // Runs `fn` on the main thread (here, when there is no application yet).
@@ -32,6 +37,55 @@ QWidget* Parent()
             return widget;
     }
     return window;
+}
+
+// The width a window needs for its title bar to show the whole caption. The
+// window manager draws the bar, so it is measured on the safe side: the text
+// in the bold title bar font (managers often draw the caption bold), the room
+// the style gives the icon and every button a manager may add whatever a
+// dialog asks for (minimise, maximise), and a bar's height of padding on
+// either side of the text. A short box such as the Czech transfer error
+// ("Chyba") is otherwise left with "..." in its title.
+int CaptionWidth(const QWidget& window, const QString& caption)
+{
+    // Wide enough that the style places every button beside a label.
+    constexpr int MeasuringBarWidth = 10000;
+    QStyle* style = window.style();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.text = caption;
+    bar.titleBarFlags = window.windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    bar.titleBarState = Qt::WindowNoState;
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &window);
+    bar.rect = QRect(0, 0, MeasuringBarWidth, height);
+    const QRect label =
+        style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &window);
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    constexpr int PaddedSides = 2;
+    return QFontMetrics(font).horizontalAdvance(caption) + MeasuringBarWidth - label.width()
+           + PaddedSides * height;
+}
+
+// A message box at least as wide as its caption needs, within the screen. A
+// box sizes itself to its text and buttons whenever it is shown, so the width
+// goes in as an item of its layout, across its first row, rather than as a
+// minimum of the box.
+void FitCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QScreen* screen = box.screen();
+    int width = CaptionWidth(box, caption);
+    if (screen)
+        width = std::min(width, screen->availableGeometry().width());
+    const QMargins margins = grid->contentsMargins();
+    width -= margins.left() + margins.right();
+    if (width > 0)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                      grid->columnCount());
 }
 
 // Whether a filter entry such as "Quillfen (*.qfs *.qft)" lists "*.<suffix>".
@@ -99,6 +153,7 @@ int WidgetDialogs::MessageBox(const QString& text, const QString& caption, MsgBu
             box.setDefaultButton(QMessageBox::No);
             break;
         }
+        FitCaption(box, caption); // last: setting the icon lays the box out anew
         switch (box.exec()) {
         case QMessageBox::Ok: return IDOK;
         case QMessageBox::Yes: return IDYES;

@@ -130,7 +130,12 @@ TEST(CzechLocaleTest, DatesWithBlanksAfterTheDotsAreDates)
         {"05. 03. 2028", QDateTime(QDate(2028, 3, 5), QTime(0, 0))},
         {"20.4.2026", QDateTime(QDate(2026, 4, 20), QTime(0, 0))},
         {"20. 4. 2026 10:30:00", QDateTime(QDate(2026, 4, 20), QTime(10, 30))},
-        {"20. 4.", {}}, {"20. 4. 26", {}}, {"20. 4. 20261", {}}, {"4/20/2026", {}}, {"20. 4. 2026 x", {}},
+        {"20. 4. 26", QDateTime(QDate(2026, 4, 20), QTime(0, 0))},
+        {"20. 4.", {}},
+        {"20. 4. 026", {}},
+        {"20. 4. 20261", {}},
+        {"4/20/2026", {}},
+        {"20. 4. 2026 x", {}},
     };
     for (const FormatSettings& settings : {windows, system}) {
         SetFormatSettings(settings);
@@ -175,5 +180,53 @@ TEST(CzechLocaleTest, DatesWithBlanksAfterTheDotsAreDates)
     list.FilterByColumn(NextRevisionColumn);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "Kotelna");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.Texts().join(", ").toStdString();
+}
+
+// Next revisions typed with two-digit years, as Czech technicians write
+// them: they are dates of this century, marked and filtered as such.
+TEST(CzechLocaleTest, TwoDigitYearsAreDueWhenTheirDayComes)
+{
+    ASSERT_EQ(QLocale::system().language(), QLocale::Czech) << "run with LC_ALL=cs_CZ.UTF-8";
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    const ScopedClock clock(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
+    const ScopedSystemFormats formats;
+    QuillfenProgram program;
+    program.Start({}, QuillfenProgram::CzechLanguageId);
+    TForm7& list = program.RevisionList();
+    const QString records = dir.filePath("records.txt");
+    {
+        QFile file(records);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Kotelna\t1\t\t1.1.27\r\n"
+                   "Sklep\t2\t\t15.3.27\r\n"
+                   "Gar\xe1\x9e\t3\t\t1. 12. 26\r\n"
+                   "D\xedlna\t4\t\t1.1.2027\r\n");
+    }
+    dialogs.fileNames.enqueue(records);
+    list.OpenText1Click();
+    RevisionTableModel& model = list.Model();
+    ASSERT_EQ(model.rowCount(), 5);
+    const auto mark = [&](int row) {
+        return model.headerData(row, Qt::Vertical, RevisionTableModel::ValidityRole);
+    };
+    EXPECT_EQ(mark(0), int(RevisionTableModel::Valid));
+    EXPECT_EQ(mark(1), int(RevisionTableModel::Valid));
+    EXPECT_EQ(mark(2), int(RevisionTableModel::Expired));
+    const auto names = [&] {
+        QStringList shown;
+        for (int row = 0; row + 1 < model.rowCount(); ++row)
+            shown << model.data(model.index(row, 0)).toString();
+        return shown.join(u',');
+    };
+    list.InvalidFiles1->trigger();
+    EXPECT_EQ(names(), QString::fromUtf8("Garáž"));
+    list.Week1->trigger();
+    EXPECT_EQ(names(), QString::fromUtf8("Garáž"));
+    list.TwoWeeks1->trigger();
+    EXPECT_EQ(names(), QString::fromUtf8("Kotelna,Garáž,Dílna"));
+    list.ThreeMonths1->trigger();
+    EXPECT_EQ(names(), QString::fromUtf8("Kotelna,Sklep,Garáž,Dílna"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.Texts().join(", ").toStdString();
 }

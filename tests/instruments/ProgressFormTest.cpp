@@ -10,10 +10,13 @@
 #include "platform/widgets/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -149,6 +152,64 @@ TEST(ProgressForm, ErrorsGoToTheDialogsAndWaitForThem)
     EXPECT_EQ(dialogs.messages.back().text, "Transmission failed");
     EXPECT_EQ(dialogs.messages.back().caption, "Error");
     EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::None);
+}
+
+// The error box of a failed transfer shows its whole caption, in either
+// language, though its text is short and the title bar's font large: the
+// title bar as wide as the box, with every button a window manager may put
+// there, still has room for the caption in that font.
+TEST(ProgressForm, TheErrorBoxIsAsWideAsItsCaption)
+{
+    constexpr int TitlePixels = 48;
+    const QFont systemTitle = QApplication::font("QMdiSubWindowTitleBar");
+    QFont title = systemTitle;
+    title.setPixelSize(TitlePixels);
+    title.setBold(true);
+    QApplication::setFont(title, "QMdiSubWindowTitleBar");
+    WidgetDialogs boxes;
+    SetDialogs(&boxes);
+    const QFontMetrics metrics(title);
+    for (const int language : {Language::English, Language::Czech}) {
+        MainLanguage.SetLanguage(language);
+        QString caption;
+        int width = 0;
+        int labelWidth = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            caption = box->windowTitle();
+            width = box->width();
+            QStyleOptionTitleBar bar;
+            bar.initFrom(box);
+            bar.titleBarFlags = box->windowFlags() | Qt::WindowSystemMenuHint
+                                | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+            bar.rect =
+                QRect(0, 0, width, box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
+            labelWidth =
+                box->style()
+                    ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box)
+                    .width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(10);
+        RunTransfer([&](InstrumentTransferWindow::Completion done) {
+            auto* thread = new ScriptedThread;
+            thread->work = [](ScriptedThread& self) {
+                self.ShowError(TransferResult::TransmissionFailed);
+                return TransferResult::TransmissionFailed;
+            };
+            thread->Go(std::move(done));
+        });
+        EXPECT_EQ(caption, TransferErrorCaption());
+        EXPECT_GE(width, metrics.horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_GE(labelWidth, metrics.horizontalAdvance(caption)) << caption.toStdString();
+    }
+    SetDialogs(nullptr);
+    QApplication::setFont(systemTitle, "QMdiSubWindowTitleBar");
+    MainLanguage.SetLanguage(Language::English);
 }
 
 TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)

@@ -1037,3 +1037,55 @@ TEST_F(ListWindowTest, ImportedTextKeepsItsLettersAndIsSavedBeforeClosing)
     import("empty.txt", "\t\t\t\r\nno line feed");
     EXPECT_FALSE(model.IsModified());
 }
+
+// An editor's UTF-8 file whose second line holds a character beyond 16 bits
+// (an emoji), with and without the mark: every letter of both lines reaches
+// the records, a saved list reads them back, and the text export writes one
+// '?' for the emoji, as for any character its code page lacks.
+TEST_F(ListWindowTest, EditorTextWithAnEmojiKeepsEveryLetter)
+{
+    const ScopedLanguage czech(Language::Czech);
+    const QByteArray lines("Kotelna \xc4\x8c"
+                           "esk\xc3\xa1\t1\t\xc5\xbdlut\xc3\xbd kabel\t\r\n"
+                           "Sklep \xf0\x9f\x94\xa7 n\xc3\xa1\xc5\x99"
+                           "ad\xc3\xad\t2\tD\xc3\xadlna\t\r\n");
+    for (const QByteArray& bytes : {lines, QByteArray("\xef\xbb\xbf") + lines}) {
+        const QString path = Path(bytes.startsWith('\xef') ? "marked.txt" : "plain.txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        dialogs.fileNames.enqueue(path);
+        window.OpenText1Click();
+    }
+    const auto records = [](TForm7& list) {
+        QStringList texts;
+        for (const auto& row : list.Model().List().Rows())
+            texts << QStringList{row->GetField(0), row->GetField(1), row->GetField(2)}.join(u'|');
+        return texts.join(u'/');
+    };
+    const QString both = QString::fromUtf8("Kotelna Česká|1|Žlutý kabel/Sklep 🔧 nářadí|2|Dílna");
+    EXPECT_EQ(records(window), both + u'/' + both);
+
+    dialogs.fileNames.enqueue(Path("list"));
+    ASSERT_TRUE(window.SaveListAs());
+    TForm7 other;
+    ASSERT_TRUE(other.OpenDocument(Path("list.qfs")));
+    EXPECT_EQ(records(other), both + u'/' + both);
+
+    const QString exported = Path("export.txt");
+    dialogs.fileNames.enqueue(exported);
+    other.SaveText1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text,
+              exported + u'\n' + MainLanguage.GetString(StringId::CharactersReplaced));
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rest(other.Model().List().Columns().size() - 3, '\t');
+    const QByteArray line1 = "Kotelna \xc8"
+                             "esk\xe1\t1\t\x8elut\xfd kabel\t"
+                             + rest + "\r\n";
+    const QByteArray line2 = "Sklep ? n\xe1\xf8"
+                             "ad\xed\t2\tD\xedlna\t"
+                             + rest + "\r\n";
+    EXPECT_EQ(file.readAll(), line1 + line2 + line1 + line2);
+}

@@ -77,3 +77,26 @@ TEST(Utf8, DecodeStopsAtCountNulAndUnreadableBytes)
     EXPECT_EQ(DecodeUtf8(QByteArrayView("x\xC3", 2), 10), "x");
     EXPECT_TRUE(DecodeUtf8(QByteArrayView(), 10).isEmpty());
 }
+
+// Text files from editors hold standard UTF-8: four-byte characters become
+// surrogate pairs, which the stored form then keeps as two three-byte
+// sequences; a four-byte sequence that is cut short or beyond U+10FFFF ends
+// the text as every other unreadable byte does.
+TEST(Utf8, TextFilesDecodeFourByteCharactersAsPairs)
+{
+    const QByteArray file("Sklep \xF0\x9F\x94\xA7 n\xC3\xA1\xC5\x99\x61\x64\xC3\xAD");
+    const QString text = DecodeUtf8TextFile(file);
+    EXPECT_EQ(text, FromUtf16(u"Sklep \U0001F527 n\u00E1\u0159ad\u00ED"));
+    EXPECT_EQ(DecodeUtf8Text(EncodeUtf8(text)), text);
+    EXPECT_EQ(DecodeUtf8Text(file), "Sklep ");
+    // Nothing but four-byte characters: two units for each.
+    EXPECT_EQ(DecodeUtf8TextFile("\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"),
+              FromUtf16(u"\U0001F600\U0010FFFF"));
+    for (const char* stops :
+         {"ab\xF0\x9F\x98", "ab\xF4\x90\x80\x80", "ab\xF0\x8F\xBF\xBF", "ab\xF8\x88\x80\x80\x80",
+          "ab\xF0\x9F\x98"
+          "c"})
+        EXPECT_EQ(DecodeUtf8TextFile(stops), "ab") << stops;
+    EXPECT_EQ(DecodeUtf8TextFile(QByteArrayView("a\xF0\x9F\x98\x80\0b", 7)),
+              FromUtf16(u"a\U0001F600"));
+}
