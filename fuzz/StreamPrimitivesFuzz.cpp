@@ -1,7 +1,9 @@
-// ReadAnsiString / ReadWideString and the XML escaping over arbitrary bytes.
+// ReadAnsiString / ReadWideString and the XML escaping over arbitrary bytes;
+// whatever the texts hold, the XML written must be well-formed.
 #include "storage/File.h"
 
 #include <QBuffer>
+#include <QXmlStreamReader>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -10,12 +12,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
+    QBuffer xml;
+    xml.open(QIODevice::WriteOnly);
+    WriteXmlOpenTag(xml, "Root");
     while (!in.atEnd() && !IsStreamDamaged(in)) {
         const QByteArray ansi = ReadAnsiString(in);
-        WriteXmlEscaped(out, ansi);
+        WriteXmlEscaped(xml, ansi);
         const QString wide = ReadWideString(in);
-        WriteXmlWideText(out, "T", wide);
+        WriteXmlWideText(xml, "T", wide);
         WriteWideString(out, wide);
     }
+    WriteXmlCloseTag(xml, "Root");
+    QXmlStreamReader reader(xml.data());
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        __builtin_trap();
     return 0;
 }

@@ -58,6 +58,20 @@ constexpr std::array<ScaleLetter, 9> kTypedScales{{
     {"\u03bc", 1e-6},
 }};
 
+// The number alone in a scaled format: no symbol, unit or prefix.
+QByteArray ScaledText(double value, int flags, int precision)
+{
+    const int scale = flags - kFirstScaledFlag;
+    value *= scale < static_cast<int>(kScaleFactors.size()) ? kScaleFactors[scale] : 1.0;
+    const bool fixed =
+        value == 0 || (value >= 0.0001 && value < 100000) || (value > -100000 && value <= -0.0001);
+    if (!fixed)
+        return EncodeUtf8(FormatFloat(QStringLiteral("0.###E+0"), value));
+    if (precision >= 1 && precision < static_cast<int>(kPrecisionPatterns.size()))
+        return EncodeUtf8(FormatFloat(QString::fromLatin1(kPrecisionPatterns[precision]), value));
+    return EncodeUtf8(FloatToStr(value));
+}
+
 } // namespace
 
 InstrumentItem::InstrumentItem(double value, int quantity, QByteArrayView note, bool primary,
@@ -143,18 +157,10 @@ QByteArray InstrumentItem::FormatWithPrefix() const
 
 QByteArray InstrumentItem::GetText(int flags, int precision) const
 {
-    if (flags >= kFirstScaledFlag) {
-        const int scale = flags - kFirstScaledFlag;
-        const double value =
-            m_value * (scale < static_cast<int>(kScaleFactors.size()) ? kScaleFactors[scale] : 1.0);
-        const bool fixed = value == 0 || (value >= 0.0001 && value < 100000)
-                           || (value > -100000 && value <= -0.0001);
-        if (!fixed)
-            return EncodeUtf8(FormatFloat(QStringLiteral("0.###E+0"), value));
-        if (precision >= 1 && precision < static_cast<int>(kPrecisionPatterns.size()))
-            return EncodeUtf8(FormatFloat(QString::fromLatin1(kPrecisionPatterns[precision]), value));
-        return EncodeUtf8(FloatToStr(value));
-    }
+    // The over mark in the scaled formats too: a printed form must not state
+    // a reading beyond the instrument's range as an exact value.
+    if (flags >= kFirstScaledFlag)
+        return GetOverPrefix() + ScaledText(m_value, flags, precision);
 
     if (m_quantity == Quantity::DateTime)
         return EncodeUtf8(DateTimeToStr(m_value));

@@ -19,7 +19,8 @@ public:
 
     // The node's text as UTF-8 (styled text: ESC + style word). Item flags:
     // bit 0 symbol, bit 1 unit, bit 2 note; 8..13 the measure field's scaled
-    // formats with `precision` 0..5. Bank flags: bit 0 adds "Bank "/"No. ".
+    // formats with `precision` 0..5 (the over mark and the number alone).
+    // Bank flags: bit 0 adds "Bank "/"No. ".
     virtual QByteArray GetText(int flags, int precision) const = 0;
     virtual bool IsPrimary() const { return false; }
     // A deep copy of the node.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QVariant>
 #include <QtEndian>
+
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +38,115 @@ void WriteLittle(QIODevice& stream, T value)
 }
 
 void Put(QIODevice& out, const char* text) { out.write(text, static_cast<qint64>(std::strlen(text))); }
+
+// --- What an XML 1.0 document may hold ---------------------------------------
+// Every XML file the program writes must open in any XML reader: characters
+// XML 1.0 forbids (most controls, lone surrogates, U+FFFE, U+FFFF) and bytes
+// that are no UTF-8 become U+FFFD.
+constexpr char ReplacementCharacter[] = "\xEF\xBF\xBD";
+constexpr char32_t NoCharacter = 0xFFFFFFFF; // bytes that are no UTF-8
+constexpr char32_t HighSurrogateFirst = 0xD800;
+constexpr char32_t HighSurrogateLast = 0xDBFF;
+constexpr char32_t LowSurrogateFirst = 0xDC00;
+constexpr char32_t LowSurrogateLast = 0xDFFF;
+constexpr char32_t SurrogatePairBase = 0x10000;
+
+constexpr bool IsHighSurrogate(char32_t c)
+{
+    return c >= HighSurrogateFirst && c <= HighSurrogateLast;
+}
+constexpr bool IsLowSurrogate(char32_t c)
+{
+    return c >= LowSurrogateFirst && c <= LowSurrogateLast;
+}
+
+constexpr bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+constexpr char StyleEscape = '\x1b';
+
+struct XmlEscape
+{
+    char byte;
+    const char* written;
+};
+constexpr std::array<XmlEscape, 6> XmlEscapes{{
+    {'\n', "<br/>\n"},
+    {'"', "&quot;"},
+    {'&', "&amp;"},
+    {'\'', "&apos;"},
+    {'<', "&lt;"},
+    {'>', "&gt;"},
+}};
+
+const char* XmlEscapeOf(char c)
+{
+    for (const XmlEscape& escape : XmlEscapes)
+        if (escape.byte == c)
+            return escape.written;
+    return nullptr;
+}
+
+struct Utf8Sequence
+{
+    char32_t code;    // NoCharacter when the bytes are no UTF-8
+    qsizetype length; // bytes it takes, at least 1 (0 only at the end)
+};
+
+// Lead bytes by the number of continuation bytes they announce, with the
+// smallest code point each may carry (anything below is an overlong form).
+struct Utf8Lead
+{
+    unsigned char first;
+    unsigned char last;
+    int continuations;
+    char32_t smallest;
+};
+constexpr std::array<Utf8Lead, 3> Utf8Leads{{
+    {0xC2, 0xDF, 1, 0x80},
+    {0xE0, 0xEF, 2, 0x800},
+    {0xF0, 0xF4, 3, 0x10000},
+}};
+
+// The sequence at `i`. A surrogate half comes back as its code, as the stored
+// texts' encoder writes it; a cut or malformed sequence as NoCharacter over the
+// bytes it spans, so that each such run becomes one U+FFFD.
+Utf8Sequence ReadUtf8Sequence(QByteArrayView text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    if (i >= n)
+        return {NoCharacter, 0};
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byte(i);
+    if (b < 0x80)
+        return {b, 1};
+    for (const Utf8Lead& lead : Utf8Leads) {
+        if (b < lead.first || b > lead.last)
+            continue;
+        char32_t code = b & (0x3F >> lead.continuations);
+        for (int k = 1; k <= lead.continuations; ++k) {
+            if (i + k >= n || (byte(i + k) & 0xC0) != 0x80)
+                return {NoCharacter, k};
+            code = (code << 6) | (byte(i + k) & 0x3F);
+        }
+        const qsizetype length = lead.continuations + 1;
+        return {code < lead.smallest ? NoCharacter : code, length};
+    }
+    return {NoCharacter, 1}; // a continuation byte, C0, C1 or F5..FF
+}
+
+QByteArray FourByteUtf8(char32_t code)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    bytes[0] = static_cast<char>(0xF0 | (code >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return bytes;
+}
 } // namespace
 
 bool HasSections(const ContainerHeader& header)
@@ -451,25 +562,57 @@ void WriteXmlEmptyTag(QIODevice& out, const char* name, int flag)
 void WriteXmlEscaped(QIODevice& out, QByteArrayView text)
 {
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    qsizetype plain = 0; // first byte not yet written of a run that goes out as it is
+    auto writePlain = [&] {
+        if (i > plain)
+            out.write(text.data() + plain, i - plain);
+    };
+    // Writes `with` in place of the `length` bytes at i.
+    auto replace = [&](qsizetype length, const char* with) {
+        writePlain();
+        Put(out, with);
+        i += length;
+        plain = i;
+    };
+    while (i < n) {
         const char c = text[i];
-        switch (c) {
-        case '\0':
-            return;
-        case '\n': Put(out, "<br/>\n"); break;
-        case '\x1b':
+        if (c == '\0')
+            break;
+        if (c == StyleEscape) {
             // The style word that follows; an ESC at the very end has none.
             if (i + 1 >= n || text[i + 1] == '\0')
-                return;
-            ++i;
-            WriteXmlInt(out, "Style", static_cast<signed char>(text[i]));
-            break;
-        case '"': Put(out, "&quot;"); break;
-        case '&': Put(out, "&amp;"); break;
-        case '\'': Put(out, "&apos;"); break;
-        case '<': Put(out, "&lt;"); break;
-        case '>': Put(out, "&gt;"); break;
-        default: out.write(&c, 1); break;
+                break;
+            writePlain();
+            WriteXmlInt(out, "Style", static_cast<signed char>(text[i + 1]));
+            i += 2;
+            plain = i;
+            continue;
         }
+        if (const char* escape = XmlEscapeOf(c)) {
+            replace(1, escape);
+            continue;
+        }
+        const Utf8Sequence sequence = ReadUtf8Sequence(text, i);
+        if (IsHighSurrogate(sequence.code)) {
+            // Stored texts hold a character beyond the BMP as its two UTF-16
+            // halves, three bytes each; XML wants the one 4-byte sequence.
+            const Utf8Sequence low = ReadUtf8Sequence(text, i + sequence.length);
+            if (IsLowSurrogate(low.code)) {
+                writePlain();
+                const QByteArray joined =
+                    FourByteUtf8(SurrogatePairBase + ((sequence.code - HighSurrogateFirst) << 10)
+                                 + (low.code - LowSurrogateFirst));
+                out.write(joined);
+                i += sequence.length + low.length;
+                plain = i;
+                continue;
+            }
+        }
+        if (IsXmlChar(sequence.code))
+            i += sequence.length;
+        else
+            replace(sequence.length, ReplacementCharacter);
     }
+    writePlain();
 }

@@ -247,5 +247,8 @@ void WriteXmlWideText(QIODevice& out, const char* name, const QString& text);
 void WriteXmlText(QIODevice& out, const char* name, const QByteArray& text);
 void WriteXmlEmptyTag(QIODevice& out, const char* name, int flag);
 // Escapes &, <, >, " and ', turns LF into "<br/>\n" and ESC+style word into a
-// Style element. Stops at the end of the text or a NUL.
+// Style element. Stops at the end of the text or a NUL. The output is always
+// UTF-8 that XML 1.0 accepts: a character beyond the BMP stored as two 3-byte
+// surrogate halves becomes its one 4-byte sequence, and a character XML 1.0
+// forbids, a lone surrogate or bytes that are no UTF-8 become U+FFFD.
 void WriteXmlEscaped(QIODevice& out, QByteArrayView text);

@@ -1,9 +1,12 @@
 #include "dataprocessing/QuillfenTransferForm.h"
 
 #include "common/LegacyStreams.h"
+#include "common/XmlReadBack.h"
 #include "documents/BarcodeObject.h"
+#include "documents/GlobalTextObject.h"
 #include "documents/MeasureObject.h"
 #include "documents/TextObject.h"
+#include "storage/Utf8.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -306,6 +309,49 @@ TEST(Exports, HtmlListTableAndXmlBytes)
     QByteArray expected = plain.data();
     expected.insert(expected.size() - int(sizeof("</Quillfen>\n") - 1), dataXml.data());
     EXPECT_EQ(bytes("x.xml"), expected);
+}
+
+// Texts typed or read from any file may hold what XML 1.0 forbids and
+// characters beyond the BMP (stored as two 3-byte halves); the exported form
+// with its data must open in an XML reader and give every text back.
+TEST(Exports, XmlOfAnyTextOpensInAnXmlReader)
+{
+    Form form;
+    form.GetGlobalTexts()->SetText(3, HardXmlText());
+    PageObject& page = *form.GetPage(0);
+    AddText(page, 0, HardXmlText());
+    MeasureObject* measure = AddMeasure(page, 100, {LineVoltage});
+    MeasureLimit limit;
+    limit.SetMinText(HardXmlText());
+    measure->SetLimit(&limit);
+    const InstrumentItem held(230, LineVoltage, EncodeUtf8(HardXmlText()), true, false);
+    measure->Fill(&held);
+
+    InstrumentData data;
+    // A bank name is short and narrow: a control character, an emoji in
+    // its stored form, and a byte that is no UTF-8.
+    const QByteArray name = "x\x01" + EncodeUtf8(QString::fromUtf16(u"\U0001F600")) + "\xFFy";
+    auto bank = std::make_unique<InstrumentBank>(QByteArrayView(name));
+    bank->AddItem(
+        std::make_unique<InstrumentItem>(1, LineVoltage, EncodeUtf8(HardXmlText()), false, true));
+    data.AddBank(std::move(bank));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.xml");
+    ASSERT_TRUE(form.ExportXmlWithData(path, data));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+
+    const QString back = HardXmlTextReadBack();
+    // The global texts come first; a text field's element is named Text too.
+    EXPECT_EQ(XmlElementTexts(xml, u"Text").first(), back);
+    EXPECT_EQ(XmlElementTexts(xml, u"String"), QStringList{back});
+    EXPECT_EQ(XmlElementTexts(xml, u"MinText"), QStringList{back});
+    EXPECT_EQ(XmlElementTexts(xml, u"Note"), (QStringList{back, back}));
+    EXPECT_EQ(XmlElementTexts(xml, u"Number"),
+              QStringList{QStringLiteral("x\uFFFD") + QString::fromUtf16(u"\U0001F600")
+                          + QStringLiteral("\uFFFDy")});
 }
 
 TEST(Exports, StyleSwitchesAndTrailingEscape)

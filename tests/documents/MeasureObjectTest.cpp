@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int TrippingTime = 6;
+constexpr int InsulationResistance = 15;
 
 QByteArray SymbolBytes(std::initializer_list<int32_t> used)
 {
@@ -109,6 +110,24 @@ TEST(MeasureObjectTextTest, ValueReplacesTheStoredTextUntilDropped)
     field.SetText(QString());
     EXPECT_EQ(field.GetValue(), nullptr);
     EXPECT_EQ(field.GetDisplayText(), QStringLiteral("fallback"));
+}
+
+// A reading the instrument reported as beyond its range is printed as such in
+// the scaled formats too, not as an exact value.
+TEST(MeasureObjectTextTest, ScaledFormatKeepsTheOverRangeMark)
+{
+    MeasureObject field;
+    field.SetFormat(12); // "120 [M]"
+    field.SetDecimalPosition(3);
+    const InstrumentItem beyond(399.9e6, InsulationResistance, true, true);
+    field.Fill(&beyond);
+    EXPECT_EQ(field.GetDisplayText(), QStringLiteral(">399.90"));
+    const InstrumentItem below(-50000, InsulationResistance, true, true);
+    field.Fill(&below);
+    EXPECT_EQ(field.GetDisplayText(), QStringLiteral("<-0.05"));
+    const InstrumentItem measured(399.9e6, InsulationResistance, true, false);
+    field.Fill(&measured);
+    EXPECT_EQ(field.GetDisplayText(), QStringLiteral("399.90"));
 }
 
 TEST(MeasureObjectLimitTest, LowerBoundWinsForTextsAndColours)

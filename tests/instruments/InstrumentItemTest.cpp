@@ -241,8 +241,44 @@ TEST(InstrumentItemText, ScaledFormatsUsePrecisionPatterns)
     EXPECT_EQ(Item(42).GetText(99, 1), Utf8("42"));
     EXPECT_EQ(Item(-0.5).GetText(10, 3), Utf8("-0.50"));
     EXPECT_EQ(Item(0).GetText(10, 4), Utf8("0.000"));
-    // No over mark, symbol or unit in the scaled formats.
-    EXPECT_EQ(Item(1999, kVoltage, true).GetText(10, 1), Utf8("1999"));
+    // No symbol or unit in the scaled formats.
+    EXPECT_EQ(Item(1999, kResistance).GetText(10, 1), Utf8("1999"));
+}
+
+TEST(InstrumentItemText, ScaledFormatsMarkAReadingBeyondTheRange)
+{
+    // The number is the one the same value in range gives; only the mark of
+    // the side of the range comes before it, as in every other format.
+    struct Case
+    {
+        double value;
+        int flags;
+        int precision;
+        const char* number;
+    };
+    const Case high[] = {
+        {399.9e6, 8, 0, "3.999E+14"}, {399.9e6, 9, 2, "3.999E+11"}, {399.9e6, 10, 1, "3.999E+8"},
+        {399.9e6, 11, 3, "3.999E+5"}, {399.9e6, 12, 3, "399.90"},   {399.9e6, 13, 2, "0.4"},
+    };
+    const Case low[] = {
+        {-0.002, 8, 0, "-2000"},  {-0.002, 9, 1, "-2"},     {-0.002, 10, 5, "-0.0020"},
+        {-0.002, 11, 4, "-2E-6"}, {-0.002, 12, 2, "-2E-9"}, {-0.002, 13, 3, "-2E-12"},
+    };
+    for (const Case& c : high) {
+        EXPECT_EQ(Item(c.value, kResistance, true).GetText(c.flags, c.precision),
+                  Utf8(">") + c.number)
+            << c.flags;
+        EXPECT_EQ(Item(c.value, kResistance, false).GetText(c.flags, c.precision), Utf8(c.number))
+            << c.flags;
+    }
+    for (const Case& c : low) {
+        EXPECT_EQ(Item(c.value, kVoltage, true).GetText(c.flags, c.precision), Utf8("<") + c.number)
+            << c.flags;
+        EXPECT_EQ(Item(c.value, kVoltage, false).GetText(c.flags, c.precision), Utf8(c.number))
+            << c.flags;
+    }
+    // At zero the instrument's range was passed upwards, as the prefix formats say.
+    EXPECT_EQ(Item(0, kResistance, true).GetText(10, 4), Utf8(">0.000"));
 }
 
 TEST(InstrumentItemText, ScaledFormatsSwitchToExponentOutsideTheFixedRange)

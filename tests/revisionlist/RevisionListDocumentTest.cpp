@@ -3,6 +3,7 @@
 
 #include "common/FakeDialogs.h"
 #include "common/RecordBytes.h"
+#include "common/XmlReadBack.h"
 #include "language/Language.h"
 #include "revisionlist/AnsiText.h"
 #include "revisionlist/RevisionListDocument.h"
@@ -170,6 +171,36 @@ TEST(RevisionListDocumentTest, SavedListOpensAsItWasAndDamageLeavesTheListAlone)
     EXPECT_EQ(reopened.FileName(), path);
     EXPECT_EQ(dialogs.messages.size(), before + 2);
     MainLanguage.SetLanguage(saved);
+}
+
+// Records scanned from any form may hold control characters and characters
+// beyond the BMP; the exported list must still open in an XML reader.
+TEST(RevisionListDocumentTest, XmlOfAnyTextOpensInAnXmlReader)
+{
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    RevisionTableModel model;
+    RevisionList& list = model.List();
+    list.baseFolder = HardXmlText();
+    list.AddColumn(
+        std::make_unique<RevisionTableColumn>(HardXmlText(), list.NextColumnNumber(), 0, 70));
+    auto row = std::make_unique<RevisionTableRow>();
+    row->SetField(RevisionTableRow::Name, HardXmlText());
+    row->SetField(RevisionTableRow::Id, QStringLiteral("plain"));
+    model.AddRow(std::move(row));
+    const QString path = dir.filePath("list.xml");
+    ASSERT_TRUE(model.ExportXml(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+
+    EXPECT_EQ(XmlElementTexts(xml, u"Folder"), QStringList{HardXmlTextReadBack()});
+    EXPECT_EQ(XmlElementTexts(xml, u"Caption").last(), HardXmlTextReadBack());
+    const QStringList cells = XmlElementTexts(xml, u"Cell");
+    ASSERT_GE(cells.size(), 2);
+    EXPECT_EQ(cells[0], HardXmlTextReadBack());
+    EXPECT_EQ(cells[1], QStringLiteral("plain"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST(RevisionListDocumentTest, TextImportPlacesFieldsByPosition)

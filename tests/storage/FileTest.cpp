@@ -1,4 +1,5 @@
 #include "storage/File.h"
+#include "storage/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -425,6 +426,42 @@ TEST(XmlWriterTest, StyleWordsAndLineBreaks)
     EXPECT_EQ(Written([](QIODevice& s) { WriteXmlEscaped(s, QByteArray("ab\x1b")); }), QByteArray("ab"));
     EXPECT_EQ(Written([](QIODevice& s) { WriteXmlWideText(s, "T", QString::fromUtf16(u"Ω")); }),
               QByteArray("<T>\xCE\xA9</T>\n"));
+}
+
+TEST(XmlWriterTest, OutputIsUtf8ThatXml10Accepts)
+{
+    const auto wide = [](const QString& text) {
+        return Written([&](QIODevice& s) { WriteXmlWideText(s, "T", text); });
+    };
+    const auto narrow = [](const QByteArray& text) {
+        return Written([&](QIODevice& s) { WriteXmlEscaped(s, text); });
+    };
+    const QByteArray r = "\xEF\xBF\xBD"; // U+FFFD
+    // Controls other than TAB, LF and CR, U+FFFE and U+FFFF.
+    EXPECT_EQ(wide(QString(QChar(0x01)) + QChar(0x0B) + QChar(0x1F) + QChar(0x7F) + QChar(0xFFFE)
+                   + QChar(0xFFFF)),
+              "<T>" + r + r + r + "\x7F" + r + r + "</T>\n");
+    // A character beyond the BMP as one 4-byte sequence; a lone half of one,
+    // high or low, at the end or before another character, is no character.
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    EXPECT_EQ(wide(emoji + emoji), "<T>\xF0\x9F\x98\x80\xF0\x9F\x98\x80</T>\n");
+    EXPECT_EQ(wide(QString(QChar(0xD83D)) + 'a' + QChar(0xDE00) + QChar(0xDE00) + QChar(0xD83D)),
+              "<T>" + r + "a" + r + r + r + "</T>\n");
+    // Narrow texts: the stored halves, and real 4-byte UTF-8, give the same
+    // bytes; bytes that are no UTF-8 become one U+FFFD a malformed run.
+    EXPECT_EQ(narrow(EncodeUtf8(emoji) + "\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    EXPECT_EQ(narrow("a\xFF"
+                     "b\x80"
+                     "c\xC0\xAF"
+                     "d\xE2\x82"
+                     "e\xF4\x90\x80\x80"
+                     "f\xE2\x82"),
+              "a" + r + "b" + r + "c" + r + r + "d" + r + "e" + r + "f" + r);
+    // A NUL still ends the text, wherever it falls.
+    EXPECT_EQ(narrow(QByteArray("\xE2\x00x", 3)), r);
+    // Ordinary UTF-8, escapes and styles stay as they were.
+    EXPECT_EQ(narrow("\xC4\x8C\xE2\x82\xAC<\x1b\x02\t\r"),
+              "\xC4\x8C\xE2\x82\xAC&lt;<Style>2</Style>\n\t\r");
 }
 
 TEST(XmlWriterTest, DoublesUseTheGeneralFormat)
