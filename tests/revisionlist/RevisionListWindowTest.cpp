@@ -580,7 +580,7 @@ TEST(ListPrintTest, PagesAndLinesOfThePrintedList)
         list.records.push_back({QString("name %1").arg(i), QString::number(i)});
     // A4 at 300 dpi has room for both columns as they are.
     const ListColumnSheets columns = LayPrintedColumns(list, 300, 2480);
-    EXPECT_EQ(columns.scale, 1.0);
+    EXPECT_EQ(columns.bands.size(), 1u);
     RecordingCanvas canvas;
     EXPECT_FALSE(PrintListPage(canvas, list, columns, geometry, 0));
     const QList<CanvasCall> texts = canvas.Texts();
@@ -595,9 +595,8 @@ TEST(ListPrintTest, PagesAndLinesOfThePrintedList)
     EXPECT_TRUE(PrintListPage(last, list, columns, geometry, 2));
     EXPECT_EQ(last.Texts().size(), 2 + 5 * 3);
 
-    // Columns too wide at two thirds: each page of records takes two sheets,
-    // both with the record numbers and the first column. At two thirds a
-    // unit is 2.62 pixels and a line 20.
+    // Columns too wide for the paper: each page of records takes two
+    // sheets at full size, both with the record numbers and the first column.
     PrintedList wide;
     wide.captions = {"Name", "ID", "Note"};
     wide.widths = {100, 300, 300};
@@ -606,22 +605,21 @@ TEST(ListPrintTest, PagesAndLinesOfThePrintedList)
                                 i == 2 ? QString() : QString("note %1").arg(i)});
     const ListColumnSheets sheets = LayListColumns(wide.widths, 50, 400);
     ASSERT_EQ(sheets.bands.size(), 2u);
-    const ListPrintGeometry small = ListPrintGeometry::For(300, 300, 20 * 12, sheets.scale);
-    ASSERT_EQ(std::make_pair(small.lineHeight, small.linesPerPage), std::make_pair(20, 10));
+    const ListPrintGeometry& small = geometry;
     RecordingCanvas second;
     EXPECT_FALSE(PrintListPage(second, wide, sheets, small, 1));
     const QList<CanvasCall> band = second.Texts();
     ASSERT_EQ(band.size(), 2 + 10 * 3 - 1);
-    EXPECT_EQ(std::make_tuple(band[0].x, band[0].text), std::make_tuple(131, QString("Name")));
-    EXPECT_EQ(std::make_tuple(band[1].x, band[1].text), std::make_tuple(393, QString("Note")));
+    EXPECT_EQ(std::make_tuple(band[0].x, band[0].text), std::make_tuple(196, QString("Name")));
+    EXPECT_EQ(std::make_tuple(band[1].x, band[1].text), std::make_tuple(589, QString("Note")));
     EXPECT_EQ(std::make_tuple(band[2].x, band[2].y, band[2].text),
-              std::make_tuple(0, 21, QString("1")));
-    // A text stops where the next one of its line begins, and runs on over
-    // an empty cell and past the last column.
+              std::make_tuple(0, 32, QString("1")));
+    // A text stops a millimetre (11 pixels) short of the next one of its
+    // line, and runs on over an empty cell and past the last column.
     EXPECT_EQ(std::make_tuple(band[3].text, band[3].clipped, band[3].rect),
-              std::make_tuple(QString("name 1"), true, TRect{131, 21, 393, 41}));
+              std::make_tuple(QString("name 1"), true, TRect{196, 32, 578, 63}));
     EXPECT_EQ(std::make_tuple(band[4].x, band[4].text, band[4].clipped),
-              std::make_tuple(393, QString("note 1"), false));
+              std::make_tuple(589, QString("note 1"), false));
     EXPECT_EQ(std::make_tuple(band[6].text, band[6].clipped),
               std::make_tuple(QString("name 2"), false));
     RecordingCanvas third;
