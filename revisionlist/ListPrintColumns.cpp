@@ -22,18 +22,15 @@ ListColumnSheets LayListColumns(const std::vector<int>& widths, int leadWidth,
     const int64_t total = std::accumulate(sheets.widths.begin(), sheets.widths.end(),
                                           int64_t(std::max(leadWidth, 0)));
 
-    if (total <= 0 || printableWidth <= 0 || total * MinListPrintScale <= printableWidth) {
-        sheets.scale = total > printableWidth && printableWidth > 0 ? printableWidth / total : 1.0;
+    if (total <= printableWidth || printableWidth <= 0) {
         std::vector<int>& all = sheets.bands.emplace_back(sheets.widths.size());
         std::iota(all.begin(), all.end(), 0);
         return sheets;
     }
 
-    // Split at the smallest readable scale; a column too wide for a sheet
-    // is cut to what the sheet leaves it, its text stopped by the next text
-    // of its line or by the paper's edge.
-    sheets.scale = MinListPrintScale;
-    const double room = std::max(0.0, printableWidth / MinListPrintScale - std::max(leadWidth, 0));
+    // A column too wide for a sheet is cut to what the sheet leaves it, its
+    // text stopped short of the next text of its line or by the paper's edge.
+    const double room = std::max(0.0, printableWidth - std::max(leadWidth, 0));
     if (count == 0) {
         sheets.bands.emplace_back();
         return sheets;

@@ -26,16 +26,16 @@ int DocumentPrintJob::PrintPages(const QuillfenForm& document, int first, int co
     int printed = 0;
     for (int k = 0; k < count && !IsTerminated(); ++k) {
         ShowProgress(progress(k));
-        if (k > 0)
-            Printer().newPage();
-        painter.setTransform(PaperTransform(Printer()));
+        if (k > 0 && !NewPage())
+            break;
+        painter.setTransform(PaperTransform(Paper()));
         if (const PageObject* page = document.GetPage(first + k))
             page->Draw(canvas, DrawContext{});
         ++printed;
     }
-    // A cancelled job still sends the pages drawn so far.
-    painter.end();
-    return printed;
+    // A cancelled job still sends the pages drawn so far; one that could not
+    // be completed has printed nothing.
+    return EndJob(painter) ? printed : 0;
 }
 
 TPrintThread::TPrintThread(QPrinter& printer) : DocumentPrintJob(printer) {}

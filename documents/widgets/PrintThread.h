@@ -23,7 +23,8 @@ protected:
     // job with the title, landscape when the pages are at least as wide as
     // high. Before each page the job's cancel is tested and `progress(k)` is
     // shown for the k-th page printed. A count of 0 or less begins no job.
-    // Returns the number of pages printed.
+    // Returns the number of pages printed: none when the job could not be
+    // completed.
     int PrintPages(const QuillfenForm& document, int first, int count, const QString& title,
                    const std::function<QString(int k)>& progress);
 };

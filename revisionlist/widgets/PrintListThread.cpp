@@ -17,6 +17,9 @@ constexpr double UnitsPerInch = 76.2;
 constexpr int LineHeightUnits = 8;
 // The record number stands left of the first column.
 constexpr int FirstColumnUnits = 50;
+// A text cut short by the next one of its line stops this far (a millimetre)
+// before it, so that one reads where the first ends.
+constexpr int CutGapUnits = 3;
 constexpr char FontFace[] = "Arial";
 
 int Units(double units, double pixelsPerUnit)
@@ -41,11 +44,11 @@ PrintedList PrintedList::Of(const RevisionList& list)
     return printed;
 }
 
-ListPrintGeometry ListPrintGeometry::For(int dpiX, int dpiY, int pageHeight, double scale)
+ListPrintGeometry ListPrintGeometry::For(int dpiX, int dpiY, int pageHeight)
 {
     ListPrintGeometry geometry;
-    geometry.unitX = dpiX / UnitsPerInch * scale;
-    geometry.unitY = dpiY / UnitsPerInch * scale;
+    geometry.unitX = dpiX / UnitsPerInch;
+    geometry.unitY = dpiY / UnitsPerInch;
     geometry.lineHeight = std::max(1, Units(LineHeightUnits, geometry.unitY));
     // A page too short for a line still prints one record a page, so a
     // small paper size cannot turn into hundreds of caption-only pages.
@@ -82,9 +85,10 @@ bool PrintListPage(TCanvas& canvas, const PrintedList& list, const ListColumnShe
         lefts.push_back(x);
         x = static_cast<int>(std::trunc(columns.widths[size_t(i)] * geometry.unitX + x));
     }
-    // A text wider than its column runs on over empty cells, but stops where
-    // the next text of its line begins: run under a shorter text, its tail
-    // would read as part of that one.
+    // A text wider than its column runs on over empty cells, but stops short
+    // of the next text of its line: run under a shorter text, or up against
+    // it, its tail would read as part of that one.
+    const int gap = Units(CutGapUnits, geometry.unitX);
     std::vector<std::optional<int>> stops(shown.size());
     const auto drawLine = [&](int y, const QStringList& texts) {
         const auto text = [&](size_t k) {
@@ -101,7 +105,9 @@ bool PrintListPage(TCanvas& canvas, const PrintedList& list, const ListColumnShe
                 continue;
             if (stops[k])
                 canvas.TextOutClipped(lefts[k], y,
-                                      {lefts[k], y, *stops[k], y + geometry.lineHeight}, text(k));
+                                      {lefts[k], y, std::max(lefts[k], *stops[k] - gap),
+                                       y + geometry.lineHeight},
+                                      text(k));
             else
                 canvas.TextOut(lefts[k], y, text(k));
         }
@@ -138,18 +144,19 @@ void TPrintListThread::Execute()
         || !BeginJob(painter, MainLanguage.GetString(StringId::RevisionList),
                      printer.pageLayout().orientation()))
         return;
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QPagedPaintDevice& paper = Paper();
+    const QRect printable = paper.pageLayout().paintRectPixels(paper.logicalDpiX());
     const ListColumnSheets columns =
-        LayPrintedColumns(m_list, printer.logicalDpiX(), printable.width());
-    const ListPrintGeometry geometry = ListPrintGeometry::For(
-        printer.logicalDpiX(), printer.logicalDpiY(), printable.height(), columns.scale);
+        LayPrintedColumns(m_list, paper.logicalDpiX(), printable.width());
+    const ListPrintGeometry geometry =
+        ListPrintGeometry::For(paper.logicalDpiX(), paper.logicalDpiY(), printable.height());
     PainterCanvas canvas(painter);
     for (int p = m_from - 1; p < m_to && !IsTerminated(); ++p) {
         ShowProgress(QStringLiteral("page %1").arg(p + 1));
-        if (p + 1 != m_from)
-            printer.newPage();
+        if (p + 1 != m_from && !NewPage())
+            break;
         if (PrintListPage(canvas, m_list, columns, geometry, p))
             break;
     }
-    painter.end();
+    EndJob(painter);
 }

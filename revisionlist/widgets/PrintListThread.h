@@ -2,8 +2,8 @@
 // Printing the revision list as a plain table: a caption line at the top of
 // every page, then one line per shown record with its number and the fields
 // of the visible columns, in the grid's order and with its column widths.
-// Columns wider than the paper are scaled down to it, or continue on
-// further sheets (see ListPrintColumns.h); pages are counted in sheets.
+// Columns wider than the paper continue on further sheets (see
+// ListPrintColumns.h); pages are counted in sheets.
 //
 // The job takes a copy of what it prints when it is made, so the list can
 // change while the job runs.
@@ -31,8 +31,7 @@ struct PrintedList
     static PrintedList Of(const RevisionList& list);
 };
 
-// Units on paper are a third of a millimetre (1/76.2 inch), times the
-// scale of the printed line.
+// Units on paper are a third of a millimetre (1/76.2 inch).
 struct ListPrintGeometry
 {
     double unitX = 0;     // printer pixels per unit, across
@@ -41,8 +40,8 @@ struct ListPrintGeometry
     int linesPerPage = 1; // records under the caption line
 
     // The geometry on a printer of the given resolutions whose printable
-    // area is `pageHeight` pixels high, for lines scaled by `scale`.
-    static ListPrintGeometry For(int dpiX, int dpiY, int pageHeight, double scale = 1.0);
+    // area is `pageHeight` pixels high.
+    static ListPrintGeometry For(int dpiX, int dpiY, int pageHeight);
 };
 
 // How the list's columns lie on a printable area `pageWidth` pixels wide

@@ -101,6 +101,34 @@ struct PdfInfo
         return info;
     }
 
+    // A word on a page and where it lies, in points from the page's top left.
+    struct Word
+    {
+        QString text;
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+    // The words of one page (from 1), in reading order.
+    static QList<Word> PageWords(const QString& file, int page)
+    {
+        QProcess process;
+        const QString number = QString::number(page);
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, file, QStringLiteral("-")});
+        process.waitForFinished();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        static const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+        QList<Word> words;
+        for (auto it = word.globalMatch(out); it.hasNext();) {
+            const auto m = it.next();
+            words.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                          m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        return words;
+    }
+
     // The text of one page (from 1).
     static QString PageText(const QString& file, int page)
     {

@@ -9,12 +9,14 @@
 
 #include "common/FakeDialogs.h"
 #include "common/FakePrinters.h"
+#include "common/ScopedGuards.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 
@@ -400,6 +405,46 @@ TEST_F(SystemPrinterTest, AFileThatCannotBeWrittenIsNamedAndTheNextPrintWorks)
     dialog.PrintDocument(*Document(2), 1, 2);
     EXPECT_EQ(PdfInfo::Of(Path("out.pdf")).pages, 2);
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(SystemPrinterTest, APdfThatCannotBeWrittenWholeSaysWhyAndKeepsTheEarlierFile)
+{
+    constexpr int Pages = 60;
+    // Far less than the document's PDF, more than its first pages.
+    constexpr rlim_t Limit = 4096;
+    FakeDialogs dialogs;
+    const auto document = Document(Pages);
+    dialog.PrintDocument(*document, 1, 2);
+    const QByteArray earlier = ReadBytes(Path("out.pdf"));
+    ASSERT_EQ(PdfInfo::Of(Path("out.pdf")).pages, 2);
+    QStringList progress;
+    QObject::connect(&dialog, &TForm5::ProgressShown, [&](const QString& text) { progress << text; });
+
+    dialogs.answers << IDYES; // replace the earlier file
+    {
+        const ScopedFileSizeLimit limit(Limit);
+        dialog.PrintDocument(*document, 1, Pages);
+    }
+    // Said as a failed save says it, with the system's reason.
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].text, Path("out.pdf") + u'\n' + Text(StringId::FileNotSaved)
+                                            + QStringLiteral("\n\n")
+                                            + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(dialogs.messages[1].caption, Text(StringId::PrintTitle));
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Error);
+    // The job stopped at the page the file could not take; the earlier PDF
+    // is as it was, and nothing is left beside it.
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_GT(progress.size(), 1);
+    EXPECT_LT(progress.size(), Pages / 2);
+    EXPECT_EQ(ReadBytes(Path("out.pdf")), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"});
+
+    // With room again the same print replaces it whole.
+    dialogs.answers << IDYES;
+    dialog.PrintDocument(*document, 1, Pages);
+    EXPECT_EQ(dialogs.messages.size(), 3);
+    EXPECT_EQ(PdfInfo::Of(Path("out.pdf")).pages, Pages);
 }
 
 // The machine's printer as the program finds it: no printer set up, no file

@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -580,7 +582,7 @@ TEST(ListPrintTest, PagesAndLinesOfThePrintedList)
         list.records.push_back({QString("name %1").arg(i), QString::number(i)});
     // A4 at 300 dpi has room for both columns as they are.
     const ListColumnSheets columns = LayPrintedColumns(list, 300, 2480);
-    EXPECT_EQ(columns.scale, 1.0);
+    EXPECT_EQ(columns.bands.size(), 1u);
     RecordingCanvas canvas;
     EXPECT_FALSE(PrintListPage(canvas, list, columns, geometry, 0));
     const QList<CanvasCall> texts = canvas.Texts();
@@ -595,9 +597,8 @@ TEST(ListPrintTest, PagesAndLinesOfThePrintedList)
     EXPECT_TRUE(PrintListPage(last, list, columns, geometry, 2));
     EXPECT_EQ(last.Texts().size(), 2 + 5 * 3);
 
-    // Columns too wide at two thirds: each page of records takes two sheets,
-    // both with the record numbers and the first column. At two thirds a
-    // unit is 2.62 pixels and a line 20.
+    // Columns too wide for the paper: each page of records takes two
+    // sheets at full size, both with the record numbers and the first column.
     PrintedList wide;
     wide.captions = {"Name", "ID", "Note"};
     wide.widths = {100, 300, 300};
@@ -606,22 +607,21 @@ TEST(ListPrintTest, PagesAndLinesOfThePrintedList)
                                 i == 2 ? QString() : QString("note %1").arg(i)});
     const ListColumnSheets sheets = LayListColumns(wide.widths, 50, 400);
     ASSERT_EQ(sheets.bands.size(), 2u);
-    const ListPrintGeometry small = ListPrintGeometry::For(300, 300, 20 * 12, sheets.scale);
-    ASSERT_EQ(std::make_pair(small.lineHeight, small.linesPerPage), std::make_pair(20, 10));
+    const ListPrintGeometry& small = geometry;
     RecordingCanvas second;
     EXPECT_FALSE(PrintListPage(second, wide, sheets, small, 1));
     const QList<CanvasCall> band = second.Texts();
     ASSERT_EQ(band.size(), 2 + 10 * 3 - 1);
-    EXPECT_EQ(std::make_tuple(band[0].x, band[0].text), std::make_tuple(131, QString("Name")));
-    EXPECT_EQ(std::make_tuple(band[1].x, band[1].text), std::make_tuple(393, QString("Note")));
+    EXPECT_EQ(std::make_tuple(band[0].x, band[0].text), std::make_tuple(196, QString("Name")));
+    EXPECT_EQ(std::make_tuple(band[1].x, band[1].text), std::make_tuple(589, QString("Note")));
     EXPECT_EQ(std::make_tuple(band[2].x, band[2].y, band[2].text),
-              std::make_tuple(0, 21, QString("1")));
-    // A text stops where the next one of its line begins, and runs on over
-    // an empty cell and past the last column.
+              std::make_tuple(0, 32, QString("1")));
+    // A text stops a millimetre (11 pixels) short of the next one of its
+    // line, and runs on over an empty cell and past the last column.
     EXPECT_EQ(std::make_tuple(band[3].text, band[3].clipped, band[3].rect),
-              std::make_tuple(QString("name 1"), true, TRect{131, 21, 393, 41}));
+              std::make_tuple(QString("name 1"), true, TRect{196, 32, 578, 63}));
     EXPECT_EQ(std::make_tuple(band[4].x, band[4].text, band[4].clipped),
-              std::make_tuple(393, QString("note 1"), false));
+              std::make_tuple(589, QString("note 1"), false));
     EXPECT_EQ(std::make_tuple(band[6].text, band[6].clipped),
               std::make_tuple(QString("name 2"), false));
     RecordingCanvas third;
@@ -672,14 +672,17 @@ TEST_F(ListWindowTest, PrintedOnA4PortraitTheDefaultColumnsAllReachThePaper)
                             {TextKindNextRevision, DateToStr(QDateToDateTime(QDate(2030, 1, i)))},
                             {TextKindNote5, QString("remark %1").arg(i)}},
                            {}});
-    ASSERT_TRUE(WriteFormFile(Path("a.qfs"), Tag::Form, FilledValuesSection({{{}, records}})));
+    // A file name far longer than its column, cut short of the Modified column.
+    const QString name = "Inspections" + QString(60, 'x') + ".qfs";
+    ASSERT_TRUE(WriteFormFile(Path(name), Tag::Form, FilledValuesSection({{{}, records}})));
     Scan();
     const RevisionList& list = window.Model().List();
     ASSERT_EQ(list.ShownRows().size(), size_t(Records));
     ASSERT_EQ(list.VisibleColumns().size(), 12u);
 
     QTemporaryDir out;
-    FakePrinters printers(out.path(), 300);
+    constexpr int Dpi = 300;
+    FakePrinters printers(out.path(), Dpi);
     TForm5 print;
     hooks.Print = [&](std::unique_ptr<PrintJob> job) { print.Print(std::move(job)); };
     window.SetHooks(hooks);
@@ -687,15 +690,31 @@ TEST_F(ListWindowTest, PrintedOnA4PortraitTheDefaultColumnsAllReachThePaper)
     ASSERT_EQ(printers.Jobs().size(), 1);
     const QString file = printers.Jobs()[0].file;
     EXPECT_EQ(printers.Jobs()[0].orientation, QPageLayout::Portrait);
-    // One page of records on two sheets, each naming the records.
-    ASSERT_EQ(PdfInfo::Of(file).pages, 2);
+    // At full size one page of records takes four sheets, each naming the records.
+    constexpr int Sheets = 4;
+    ASSERT_EQ(PdfInfo::Of(file).pages, Sheets);
+    // The line of eight units, in points as the printer's pixels round it.
+    constexpr double PointsPerInch = 72;
+    const double line = int(8 * Dpi / 76.2) * PointsPerInch / Dpi;
     QString text;
-    for (int page = 1; page <= 2; ++page) {
+    for (int page = 1; page <= Sheets; ++page) {
         const QString sheet = PdfInfo::PageText(file, page).simplified();
         EXPECT_TRUE(sheet.contains("Name")) << page;
         for (int i = 1; i <= Records; ++i)
             EXPECT_TRUE(sheet.contains(QString("Room %1").arg(i))) << page;
         text += sheet + u' ';
+
+        // No text smaller than the line: each record a line below the last.
+        const QList<PdfInfo::Word> words = PdfInfo::PageWords(file, page);
+        std::vector<double> tops;
+        for (const PdfInfo::Word& word : words) {
+            EXPECT_GE(word.bottom - word.top, line - 0.01) << word.text.toStdString();
+            if (word.text.startsWith("Room"))
+                tops.push_back(word.top);
+        }
+        ASSERT_EQ(tops.size(), size_t(Records)) << page;
+        for (size_t r = 1; r < tops.size(); ++r)
+            EXPECT_NEAR(tops[r] - tops[r - 1], line, 0.01) << page;
     }
     for (const RevisionTableColumn* column : list.VisibleColumns())
         EXPECT_TRUE(text.contains(column->GetCaption())) << column->GetCaption().toStdString();
@@ -707,11 +726,95 @@ TEST_F(ListWindowTest, PrintedOnA4PortraitTheDefaultColumnsAllReachThePaper)
             EXPECT_TRUE(text.contains(value)) << value.toStdString();
         }
 
+    // The file name stops a millimetre short of the Modified column, whose
+    // text stands where its caption does. (The PDF keeps a clipped text
+    // whole, so the sheet is drawn again to see where it stops.)
+    QPrinter& printer = printers.Printer();
+    const QRect printable = printer.pageLayout().paintRectPixels(Dpi);
+    const PrintedList printed = PrintedList::Of(list);
+    const ListColumnSheets columns = LayPrintedColumns(printed, Dpi, printable.width());
+    ASSERT_EQ(columns.bands.size(), size_t(Sheets));
+    RecordingCanvas canvas;
+    PrintListPage(canvas, printed, columns, ListPrintGeometry::For(Dpi, Dpi, printable.height()), 2);
+    const QList<CanvasCall> texts = canvas.Texts();
+    const auto caption = std::find_if(texts.begin(), texts.end(), [&](const CanvasCall& call) {
+        return call.text == list.VisibleColumns()[6]->GetCaption();
+    });
+    ASSERT_NE(caption, texts.end());
+    EXPECT_EQ(caption->text, "Modified");
+    int cut = 0;
+    for (const CanvasCall& call : texts) {
+        if (!call.text.endsWith(name))
+            continue;
+        ++cut;
+        ASSERT_TRUE(call.clipped);
+        const double gap = (caption->x - call.rect.Right) * 25.4 / Dpi;
+        EXPECT_GE(gap, 0.9);
+        EXPECT_LE(gap, 1.1);
+    }
+    EXPECT_EQ(cut, Records);
+    // On paper, a Modified text on every record's line below its caption.
+    const QList<PdfInfo::Word> words = PdfInfo::PageWords(file, 3);
+    const auto modified = std::find_if(words.begin(), words.end(),
+                                       [](const PdfInfo::Word& word) { return word.text == "Modified"; });
+    ASSERT_NE(modified, words.end());
+    const auto below = std::count_if(words.begin(), words.end(), [&](const PdfInfo::Word& word) {
+        return word.top > modified->top && std::abs(word.left - modified->left) < 0.01;
+    });
+    EXPECT_EQ(below, Records);
+
     // Paper the user turned stays turned.
     printers.Printer().setPageOrientation(QPageLayout::Landscape);
     window.Print1Click();
     ASSERT_EQ(printers.Jobs().size(), 2);
     EXPECT_EQ(printers.Jobs()[1].orientation, QPageLayout::Landscape);
+}
+
+TEST_F(ListWindowTest, AListThatCannotBePrintedWholeToItsPdfSaysWhyAndKeepsTheEarlierFile)
+{
+    constexpr int Records = 2000;
+    // Far less than the list's PDF, more than its first sheet.
+    constexpr rlim_t Limit = 8192;
+    for (int i = 0; i < Records; ++i) {
+        auto row = std::make_unique<RevisionTableRow>();
+        row->SetField(RevisionTableRow::Name, QString("Room %1").arg(i));
+        row->SetField(RevisionTableRow::Id, QString::number(i));
+        window.Model().AddRow(std::move(row));
+    }
+    QTemporaryDir out;
+    FakePrinters printers(out.path(), 300);
+    const QString earlierFile = QDir(out.path()).filePath("job1.pdf");
+    const QByteArray earlier = "%PDF-1.4 printed before\n";
+    {
+        QFile file(earlierFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(earlier), earlier.size());
+    }
+    TForm5 print;
+    QStringList progress;
+    QObject::connect(&print, &TForm5::ProgressShown, [&](const QString& text) { progress << text; });
+    hooks.Print = [&](std::unique_ptr<PrintJob> job) { print.Print(std::move(job)); };
+    window.SetHooks(hooks);
+    {
+        const ScopedFileSizeLimit limit(Limit);
+        window.Print1Click();
+    }
+    // Asked to replace the earlier file, then told why it could not be.
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].text,
+              earlierFile + u'\n' + MainLanguage.GetString(StringId::ReplaceQuestion));
+    EXPECT_EQ(dialogs.messages[1].text,
+              earlierFile + u'\n' + MainLanguage.GetString(StringId::FileNotSaved)
+                  + QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Error);
+    // The job stopped at the sheet the file could not take.
+    EXPECT_FALSE(print.isVisible());
+    EXPECT_FALSE(progress.isEmpty());
+    EXPECT_LT(progress.size(), 5);
+    QFile kept(earlierFile);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"job1.pdf"});
 }
 
 TEST_F(ListWindowTest, UploadWritesTheRecordsIntoAKx420AfterTheUserAgrees)
