@@ -283,9 +283,9 @@ void QuillfenRevisionTableThread::ReadInWalkOrder(const std::vector<ListedFolder
 {
     // Readers read the files that changed ahead, in walk order; this thread
     // takes the results over in that order, so what is skipped, read or
-    // stopped at is decided exactly as if it read them one by one. A file
-    // no reader has begun yet it reads itself, so the walk never depends on
-    // the pool having threads free.
+    // stopped at is decided exactly as if it read them one by one. While
+    // it waits it reads as one of them, so the walk never depends on the
+    // pool having threads free.
     std::vector<PreparedFile*> toRead;
     for (ListedFolder* folder : walk)
         for (PreparedFile& file : folder->changed)
@@ -305,14 +305,19 @@ void QuillfenRevisionTableThread::ReadInWalkOrder(const std::vector<ListedFolder
                     ++m_result.filesSkipped;
                 continue;
             }
+            // Until this file is read, this thread reads the next one no
+            // reader has begun (this file itself, when none has).
             std::unique_lock lock(queue.mutex);
-            if (queue.next == j) {
-                ++queue.next;
+            while (!queue.done[j]) {
+                if (queue.next >= toRead.size() || queue.next >= j + ReadAheadFiles) {
+                    queue.changed.wait(lock);
+                    continue;
+                }
+                const size_t ahead = queue.next++;
                 lock.unlock();
-                Read(*toRead[j], readers[0]);
+                Read(*toRead[ahead], readers[0]);
                 lock.lock();
-            } else {
-                queue.changed.wait(lock, [&] { return queue.done[j]; });
+                queue.done[ahead] = true;
             }
             queue.takenOver = ++j;
             queue.changed.notify_all();
