@@ -370,6 +370,10 @@ void TForm7::ApplyLanguage()
     SetCaption();
     // The default column captions come from the language tables.
     m_model->CaptionsChanged();
+    if (!m_scanSummaryShown.isEmpty() && StatusBar1->text() == m_scanSummaryShown) {
+        m_scanSummaryShown = ScanSummary();
+        StatusBar1->setText(m_scanSummaryShown);
+    }
 }
 
 void TForm7::SetCaption()
@@ -591,7 +595,8 @@ void TForm7::LoadRevisionList1Click()
         return;
     ScanSettingsToList();
     const bool erase = m_hooks.EraseCell && m_hooks.EraseCell();
-    QuillfenRevisionTableThread* scan = m_model->StartScan(erase, [this](const RevisionScanResult&) { OnScanDone(); });
+    QuillfenRevisionTableThread* scan =
+        m_model->StartScan(erase, [this](const RevisionScanResult& result) { OnScanDone(result); });
     if (!scan)
         return;
     connect(scan, &QuillfenRevisionTableThread::StatusChanged, StatusBar1, &QLabel::setText, Qt::QueuedConnection);
@@ -605,12 +610,24 @@ void TForm7::Stop1Click()
     m_model->StopScan();
 }
 
-void TForm7::OnScanDone()
+void TForm7::OnScanDone(const RevisionScanResult& result)
 {
-    StatusBar1->clear();
+    // What was read, and what could not be, lest a file left out go unseen.
+    m_scanRecords = result.recordsRead;
+    m_scanNotRead = result.filesNotRead;
+    m_scanSummaryShown = ScanSummary();
+    StatusBar1->setText(m_scanSummaryShown);
     LoadRevisionList1->setEnabled(true);
     Stop1->setEnabled(false);
     emit ScanFinished();
+}
+
+QString TForm7::ScanSummary() const
+{
+    QString summary = Str(StringId::RecordsRead).arg(m_scanRecords);
+    if (m_scanNotRead > 0)
+        summary += QStringLiteral("; ") + Str(StringId::FilesNotRead).arg(m_scanNotRead);
+    return summary;
 }
 
 void TForm7::Setup1Click()

@@ -24,6 +24,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class RevisionTableModel;
+struct RevisionScanResult;
 class TForm8;
 class TForm13;
 class TForm15;
@@ -154,7 +155,9 @@ private:
     void FitRowNumbers();
     void ScanSettingsToList();
     void ScanSettingsFromList();
-    void OnScanDone();
+    void OnScanDone(const RevisionScanResult& result);
+    // What the last scan read, in the current language.
+    QString ScanSummary() const;
     void OnUploadDone(TransferResult result);
     void FilterByDays(int days);
     // While a scan runs the list must keep its records: the command is
@@ -170,4 +173,9 @@ private:
     QActionGroup* m_filters;
     std::unique_ptr<InstrumentDatabase> m_upload;
     bool m_uploadRunning = false;
+    // The last scan's counts, and the status text that gave them while the
+    // status line still shows it (a change of language redraws it).
+    int m_scanRecords = 0;
+    int m_scanNotRead = 0;
+    QString m_scanSummaryShown;
 };
