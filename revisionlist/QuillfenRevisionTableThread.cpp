@@ -31,9 +31,11 @@ constexpr size_t RecordsPerPart = 8192;
 constexpr size_t ReadHelpers = 3;
 // How far ahead of the walk they may read: what was read and not yet taken
 // over stays bounded, whatever the tree.
-constexpr size_t ReadAheadFiles = 64;
-// Threads that list folders besides the worker.
-constexpr size_t ListHelpers = 3;
+constexpr size_t ReadAheadFiles = 256;
+// Threads that list folders besides the worker: listing is little more
+// than asking the system for each file's time, and more threads keep it
+// asking.
+constexpr size_t ListHelpers = 7;
 // Folders of very many files are looked at for a stop every so many files.
 constexpr size_t StopCheckEvery = 256;
 
