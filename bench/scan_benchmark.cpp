@@ -6,6 +6,9 @@
 //
 // --generate N first writes N filled forms (a few records each, some in
 // nested groups) and some documents of other types into FOLDER.
+//
+// Last, Stop is pressed while a fresh scan is still listing the folders:
+// the time from Stop to the scan's end is what the user waits for.
 
 #include "RevdCReader.h"
 #include "common/FilledFormFiles.h"
@@ -18,8 +21,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -108,6 +114,28 @@ ScanFigures Scan(RevisionTableModel& model)
     return figures;
 }
 
+// A scan of a list that holds nothing yet, stopped `delay` into its
+// listing; the seconds from Stop to the end of the scan.
+double StopDuringListing(const QString& folder, std::chrono::milliseconds delay)
+{
+    RevisionTableModel model;
+    model.List().baseFolder = folder;
+    model.List().scanSubfolders = true;
+    QEventLoop loop;
+    QElapsedTimer timer;
+    bool listing = true;
+    QuillfenRevisionTableThread* scan = model.StartScan(false, [&](const RevisionScanResult&) { loop.quit(); });
+    // The first file shown means the listing is over: too late to measure.
+    QObject::connect(scan, &QuillfenRevisionTableThread::StatusChanged, scan,
+                     [&listing](const QString&) { listing = false; }, Qt::DirectConnection);
+    std::this_thread::sleep_for(delay);
+    timer.start();
+    model.StopScan();
+    loop.exec();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return listing ? seconds : -seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,6 +187,16 @@ int main(int argc, char** argv)
         "(processor %.3f s, %.1f %%)\n",
         second.filesRead, second.filesSkipped, second.records, second.seconds,
         100.0 * second.seconds / first.seconds, second.cpu, 100.0 * second.cpu / first.cpu);
+    // Pressed a few milliseconds into the listing, the best of a few tries
+    // (a negative figure: the listing was over before Stop).
+    double worst = 0;
+    for (const int ms : {2, 5, 10, 20}) {
+        const double seconds = StopDuringListing(folder, std::chrono::milliseconds(ms));
+        std::printf("stop %2d ms into the listing: scan ended %.4f s after Stop%s\n", ms, std::abs(seconds),
+                    seconds < 0 ? " (listing was over)" : "");
+        worst = std::max(worst, std::abs(seconds));
+    }
+    std::printf("stop during listing: at most %.4f s to the scan's end\n", worst);
     if (!tsv.isEmpty() && !model.ExportText(tsv)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(tsv));
         return 1;

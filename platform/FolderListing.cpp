@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include <dirent.h>
@@ -40,27 +41,39 @@ struct DirCloser
 };
 } // namespace
 
-FolderListing ListFolder(const QString& folder, const QString& extension, bool withSubfolders)
+FolderListing ListFolder(const QString& folder, const QString& extension, bool withSubfolders,
+                         const std::atomic<bool>* stop)
 {
     FolderListing listing;
     const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        listing.error = errno;
         return listing;
+    }
     const std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
     StatBuffer folderStat{};
     if (!dir) {
+        listing.error = errno;
         close(fd);
         return listing;
     }
-    if (fstat(fd, &folderStat) != 0)
+    if (fstat(fd, &folderStat) != 0) {
+        listing.error = errno;
         return listing;
+    }
     listing.listed = true;
     listing.device = folderStat.st_dev;
     listing.inode = folderStat.st_ino;
 
     std::vector<Named> subfolders;
     std::vector<Named> files;
+    // A folder of many thousands of entries takes a while: a stop is
+    // looked for every so many of them.
+    constexpr unsigned StopCheckEvery = 256;
+    unsigned sinceCheck = 0;
     while (const dirent* entry = readdir(dir.get())) {
+        if (stop && ++sinceCheck % StopCheckEvery == 0 && stop->load(std::memory_order_relaxed))
+            break;
         const char* raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
@@ -70,8 +83,12 @@ FolderListing ListFolder(const QString& folder, const QString& extension, bool w
         if (kind != DT_DIR && kind != DT_REG && kind != DT_LNK && kind != DT_UNKNOWN)
             continue;
         const QString name = QFile::decodeName(raw);
+        // Bytes the encoding cannot take become replacement characters.
+        const bool kept = !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == raw;
         if (kind == DT_DIR) {
-            if (withSubfolders)
+            if (withSubfolders && !kept)
+                ++listing.unreachable;
+            else if (withSubfolders)
                 subfolders.push_back({name, name.toLower()});
             continue;
         }
@@ -83,9 +100,13 @@ FolderListing ListFolder(const QString& folder, const QString& extension, bool w
         StatBuffer st{};
         if (fstatat(fd, raw, &st, 0) != 0)
             continue; // a broken link, or gone since the folder was read
-        if (S_ISDIR(st.st_mode) && mayBeFolder)
+        const bool isFolder = S_ISDIR(st.st_mode) && mayBeFolder;
+        const bool isFile = S_ISREG(st.st_mode) && wantedFile;
+        if ((isFolder || isFile) && !kept)
+            ++listing.unreachable;
+        else if (isFolder)
             subfolders.push_back({name, name.toLower()});
-        else if (S_ISREG(st.st_mode) && wantedFile)
+        else if (isFile)
             files.push_back({name, name.toLower(), static_cast<qint64>(st.st_mtim.tv_sec)});
     }
     SortByName(subfolders);

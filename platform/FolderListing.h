@@ -10,9 +10,14 @@
 // QDir::IgnoreCase and a "*<ext>" name filter: hidden entries too, links by
 // what they point to, special files (pipes, sockets, devices) and broken
 // links left out. Paths are made as QDir makes them.
+//
+// A name the system's encoding cannot give back as the same bytes (a name
+// made on a system of another encoding) would open another file or none:
+// such entries are left out and counted, so that the walk can say so.
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,12 +30,18 @@ struct FolderListing
     };
 
     bool listed = false; // false: not a folder that can be read
+    int error = 0;       // when not listed: the system's error number
     uint64_t device = 0; // with inode: the same folder however it is reached
     uint64_t inode = 0;
     std::vector<QString> subfolders; // their paths
     std::vector<File> files;         // files whose names end in the extension
+    // Files with the extension, and subfolders when listed, whose names
+    // could not be kept (see above).
+    int unreachable = 0;
 };
 
 // Any thread. `extension` is matched without regard to letter case
-// (".qfs"); subfolders are listed only when `withSubfolders` is set.
-FolderListing ListFolder(const QString& folder, const QString& extension, bool withSubfolders);
+// (".qfs"); subfolders are listed only when `withSubfolders` is set. When
+// `stop` becomes set, the listing ends early with what it has.
+FolderListing ListFolder(const QString& folder, const QString& extension, bool withSubfolders,
+                         const std::atomic<bool>* stop = nullptr);

@@ -14,7 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
+
+#include <cerrno>
 
 namespace {
 // Hidden files too; special files (pipes, sockets, devices) are never
@@ -27,9 +28,22 @@ constexpr qint64 NoTime = -1;
 constexpr size_t RecordsPerPart = 8192;
 // Threads that read files ahead of the walk besides its own: file reading
 // is mostly waiting for the system, a few readers keep it busy.
-constexpr size_t MaxReadHelpers = 3;
-// Listing waits for the system far less: as many as the pool has.
-constexpr size_t MaxListHelpers = SIZE_MAX;
+constexpr size_t ReadHelpers = 3;
+// How far ahead of the walk they may read: what was read and not yet taken
+// over stays bounded, whatever the tree.
+constexpr size_t ReadAheadFiles = 256;
+// Threads that list folders besides the worker: listing is little more
+// than asking the system for each file's time, and more threads keep it
+// asking.
+constexpr size_t ListHelpers = 7;
+// Folders of very many files are looked at for a stop every so many files.
+constexpr size_t StopCheckEvery = 256;
+
+// A folder that could not be listed for a reason other than being gone.
+bool RefusedFolder(const FolderListing& listing)
+{
+    return !listing.listed && listing.error != ENOENT && listing.error != ENOTDIR;
+}
 
 // The records of every file, in storage order. The records of one file
 // mostly follow each other: a path is hashed once for each run of them.
@@ -145,8 +159,7 @@ QuillfenRevisionTableThread::QuillfenRevisionTableThread(const RevisionList& lis
     // any file's time is taken: it cannot be reloaded for every file.
     ReloadLocalTimeZone();
     m_listing = std::make_unique<Listing>(m_baseFolder);
-    m_listing->helpers =
-        std::make_unique<PoolHelpers>(MaxListHelpers, [this](size_t) { ListFolders(); });
+    m_listing->helpers = std::make_unique<PoolHelpers>(ListHelpers, [this](size_t) { ListFolders(); });
     // Every record is looked at, on several threads for a long list: each
     // part of the records gives the times of its files, which are then put
     // together.
@@ -235,29 +248,57 @@ void QuillfenRevisionTableThread::run()
     ReadInWalkOrder(ListTree());
 }
 
+// The files that changed, in walk order, as the readers and the walk share
+// them.
+struct QuillfenRevisionTableThread::ReadQueue
+{
+    explicit ReadQueue(size_t count) : done(count, false) {}
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t next = 0;      // the next file no one has begun to read
+    size_t takenOver = 0; // files the walk has taken over
+    std::vector<bool> done;
+    bool ended = false; // the walk needs nothing more
+};
+
+void QuillfenRevisionTableThread::ReadAhead(ReadQueue& queue, const std::vector<PreparedFile*>& toRead,
+                                            Reader& reader) const
+{
+    std::unique_lock lock(queue.mutex);
+    for (;;) {
+        queue.changed.wait(lock, [&] {
+            return queue.ended || queue.next >= toRead.size() || queue.next < queue.takenOver + ReadAheadFiles;
+        });
+        if (queue.ended || queue.next >= toRead.size() || m_terminated)
+            return;
+        const size_t j = queue.next++;
+        lock.unlock();
+        Read(*toRead[j], reader);
+        lock.lock();
+        queue.done[j] = true;
+        queue.changed.notify_all();
+    }
+}
+
 void QuillfenRevisionTableThread::ReadInWalkOrder(const std::vector<ListedFolder*>& walk)
 {
-    // Helpers read the files that changed ahead, in walk order; this thread
+    // Readers read the files that changed ahead, in walk order; this thread
     // takes the results over in that order, so what is skipped, read or
-    // stopped at is decided exactly as if it read them one by one.
+    // stopped at is decided exactly as if it read them one by one. While
+    // it waits it reads as one of them, so the walk never depends on the
+    // pool having threads free.
     std::vector<PreparedFile*> toRead;
     for (ListedFolder* folder : walk)
         for (PreparedFile& file : folder->changed)
             toRead.push_back(&file);
-    const auto ready = std::make_unique<std::atomic<bool>[]>(toRead.size());
-    std::atomic<size_t> next{0};
-    const auto readAt = [&](size_t j, Reader& reader) {
-        Read(*toRead[j], reader);
-        ready[j].store(true, std::memory_order_release);
-    };
-    std::vector<Reader> readers(MaxReadHelpers + 1);
-    const PoolHelpers helpers(toRead.empty() ? 0 : std::min(MaxReadHelpers, toRead.size() - 1),
-                              [&](size_t helper) {
-                                  for (size_t j; !m_terminated && (j = next++) < toRead.size();)
-                                      readAt(j, readers[helper]);
-                              });
+    ReadQueue queue(toRead.size());
+    std::vector<Reader> readers(ReadHelpers + 1);
+    const PoolHelpers helpers(toRead.size() > 1 ? ReadHelpers : 0,
+                              [&](size_t helper) { ReadAhead(queue, toRead, readers[helper]); });
     size_t j = 0; // toRead[j]: the next file that changed
     for (auto folder = walk.begin(); folder != walk.end() && !m_terminated; ++folder) {
+        m_result.filesNotRead += (*folder)->listing.unreachable;
         const std::vector<FolderListing::File>& listed = (*folder)->listing.files;
         for (size_t i = 0, c = 0; i < listed.size() && !m_terminated; ++i) {
             ShowStatus(listed[i].path);
@@ -266,25 +307,31 @@ void QuillfenRevisionTableThread::ReadInWalkOrder(const std::vector<ListedFolder
                     ++m_result.filesSkipped;
                 continue;
             }
-            // Not taken by a helper yet: read it here.
-            size_t expected = j;
-            if (next.compare_exchange_strong(expected, j + 1))
-                readAt(j, readers[0]);
-            // A helper has it: read the next free file meanwhile.
-            while (!ready[j].load(std::memory_order_acquire)) {
-                const size_t ahead = next++;
-                if (ahead >= toRead.size()) {
-                    std::this_thread::yield();
+            // Until this file is read, this thread reads the next one no
+            // reader has begun (this file itself, when none has).
+            std::unique_lock lock(queue.mutex);
+            while (!queue.done[j]) {
+                if (queue.next >= toRead.size() || queue.next >= j + ReadAheadFiles) {
+                    queue.changed.wait(lock);
                     continue;
                 }
-                readAt(ahead, readers[0]);
+                const size_t ahead = queue.next++;
+                lock.unlock();
+                Read(*toRead[ahead], readers[0]);
+                lock.lock();
+                queue.done[ahead] = true;
             }
-            ++j;
+            queue.takenOver = ++j;
+            queue.changed.notify_all();
+            lock.unlock();
             TakeOver((*folder)->changed[c++]);
         }
     }
-    // Stopped: the helpers take no further file, and are waited for.
-    next = toRead.size();
+    // Ended or stopped: the readers take no further file, and are waited for
+    // as `helpers` goes.
+    const std::lock_guard lock(queue.mutex);
+    queue.ended = true;
+    queue.changed.notify_all();
 }
 
 void QuillfenRevisionTableThread::Finish()
@@ -297,10 +344,13 @@ void QuillfenRevisionTableThread::Finish()
 
 void QuillfenRevisionTableThread::ListAndExamine(ListedFolder& folder) const
 {
-    folder.listing = ListFolder(folder.path, FormExtension, m_recurse);
+    folder.listing = ListFolder(folder.path, FormExtension, m_recurse, &m_terminated);
     folder.examined.reserve(folder.listing.files.size());
-    for (const FolderListing::File& file : folder.listing.files)
+    for (const FolderListing::File& file : folder.listing.files) {
+        if (folder.examined.size() % StopCheckEvery == 0 && m_terminated)
+            return;
         folder.examined.push_back(Examine(file));
+    }
 }
 
 void QuillfenRevisionTableThread::SortOut(ListedFolder& folder) const
@@ -326,6 +376,12 @@ void QuillfenRevisionTableThread::ListFolders()
     std::unique_lock lock(state.mutex);
     for (;;) {
         state.changed.wait(lock, [&] { return !state.queue.empty() || state.listing == 0; });
+        if (m_terminated) {
+            // What is still queued is never listed; those listing now end
+            // soon, as ListFolder() looks at the flag too.
+            state.queue.clear();
+            state.changed.notify_all();
+        }
         if (state.queue.empty())
             return;
         ListedFolder* folder = state.queue.front();
@@ -339,7 +395,7 @@ void QuillfenRevisionTableThread::ListFolders()
         lock.lock();
         --state.listing;
         const FolderListing& listed = folder->listing;
-        if (listed.listed && state.entered.insert({listed.device, listed.inode}).second) {
+        if (listed.listed && !m_terminated && state.entered.insert({listed.device, listed.inode}).second) {
             folder->expanded = true;
             for (const QString& sub : listed.subfolders) {
                 folder->subfolders.push_back(&state.folders.emplace_back(sub));
@@ -355,10 +411,16 @@ std::vector<QuillfenRevisionTableThread::ListedFolder*> QuillfenRevisionTableThr
     // Everything is listed when this returns; helpers still on their way
     // out are waited for when the thread is deleted.
     ListFolders();
+    if (m_terminated)
+        return {};
     // Folders listed before the known times were complete are sorted out
     // now.
-    ForEachInParallel(m_listing->folders.size(),
-                      [this](size_t i) { SortOut(m_listing->folders[i]); });
+    ForEachInParallel(m_listing->folders.size(), [this](size_t i) {
+        if (!m_terminated)
+            SortOut(m_listing->folders[i]);
+    });
+    if (m_terminated)
+        return {};
     // Then the walk, one folder after the other: subfolders first, a folder
     // reached twice walked once. The subfolders of a folder not gone into
     // above (met through a link first) are listed now.
@@ -366,7 +428,9 @@ std::vector<QuillfenRevisionTableThread::ListedFolder*> QuillfenRevisionTableThr
     std::set<FolderId> visited;
     const std::function<void(ListedFolder&)> enter = [&](ListedFolder& folder) {
         const FolderListing& listed = folder.listing;
-        if (!listed.listed || !visited.insert({listed.device, listed.inode}).second)
+        if (RefusedFolder(listed))
+            ++m_result.filesNotRead;
+        if (m_terminated || !listed.listed || !visited.insert({listed.device, listed.inode}).second)
             return;
         if (folder.expanded) {
             for (ListedFolder* sub : folder.subfolders)
@@ -382,6 +446,8 @@ std::vector<QuillfenRevisionTableThread::ListedFolder*> QuillfenRevisionTableThr
         walk.push_back(&folder);
     };
     enter(m_listing->folders.front());
+    if (m_terminated)
+        return {};
     return walk;
 }
 
@@ -446,15 +512,19 @@ void QuillfenRevisionTableThread::TakeOver(PreparedFile& file)
         m_result.withoutRecords.insert(file.key, file.seconds);
     else if (m_result.withoutRecords.contains(file.key))
         m_result.withoutRecords.remove(file.key);
-    if (file.kind != FilledValuesFile::Read)
-        return;
-    if (file.damaged) {
+    if (file.kind == FilledValuesFile::Unreadable)
+        ++m_result.filesNotRead;
+    const bool damaged = file.kind == FilledValuesFile::Damaged || (file.kind == FilledValuesFile::Read && file.damaged);
+    if (damaged) {
         ++m_result.filesDamaged;
-        return;
+        ++m_result.filesNotRead;
     }
+    if (file.kind != FilledValuesFile::Read || damaged)
+        return;
     ++m_result.filesRead;
     if (file.records.empty())
         return;
+    m_result.recordsRead += static_cast<int>(file.records.size());
     // Records now carry this time: the same file met again is unchanged.
     if (file.seconds != NoTime)
         m_readNow[file.key].push_back(file.seconds);

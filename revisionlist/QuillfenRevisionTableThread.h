@@ -1,10 +1,12 @@
 #pragma once
 // The folder scan: a worker thread walks the base folder (subfolders first),
 // reads the filled values of every saved form, and turns each block that
-// holds an ID into a record. The folders are listed first, on the threads of
-// the program's pool, which also look at each file's time; a few helpers
-// read the files that changed ahead, and the worker takes the results over
-// in walk order.
+// holds an ID into a record. The folders are listed first, by the worker and
+// a few helpers from the program's pool, which also look at each file's
+// time; then a few readers read the files that changed a bounded distance
+// ahead of the worker, which takes the results over in walk order. Every
+// phase looks at the stop flag, and no file is opened in a way that could
+// wait for a writer.
 //
 // The worker shares nothing with the list while it runs: it is given, at
 // creation, the modification times of the files the list already holds and
@@ -70,6 +72,10 @@ struct RevisionScanResult
     int filesRead = 0;              // forms whose filled values were read
     int filesSkipped = 0;           // forms unchanged since they were read
     int filesDamaged = 0;           // forms whose filled values are damaged
+    // Files that could not be read, damaged ones included: refused by the
+    // system, names it cannot give back, folders it would not list.
+    int filesNotRead = 0;
+    int recordsRead = 0;            // records of the files read
     bool eraseCell = false;         // blank fields empty the cells they update
     bool stopped = false;
     FilesWithoutRecords withoutRecords; // for the next walk
@@ -140,7 +146,10 @@ private:
     struct Listing;
     using FolderId = std::pair<uint64_t, uint64_t>; // device, inode
 
-    // Any thread: lists folders of m_listing until none is left.
+    struct ReadQueue;
+
+    // Any thread: lists folders of m_listing until none is left or the walk
+    // is stopped.
     void ListFolders();
     // The folders under the base folder in walk order (subfolders first),
     // their "*.qfs" files examined; m_listing holds them.
@@ -155,6 +164,9 @@ private:
     void SortOut(ListedFolder& folder) const;
     Unchanged UnchangedState(const PreparedFile& file) const;
     void Read(PreparedFile& file, Reader& reader) const;
+    // A reader's part of ReadInWalkOrder: reads files ahead until the walk
+    // ends.
+    void ReadAhead(ReadQueue& queue, const std::vector<PreparedFile*>& toRead, Reader& reader) const;
     // In walk order on the worker: counts the file and keeps its records.
     void TakeOver(PreparedFile& file);
     void ShowStatus(const QString& text) { emit StatusChanged(text); }

@@ -8,10 +8,12 @@
 #include <QtEndian>
 
 #include <array>
-#include <cstdio>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 constexpr int32_t PageCode = FourCC("page");
@@ -131,20 +133,40 @@ bool ReadFilledValues(QByteArrayView section, const QString& filePath, const QSt
 
 FilledValuesFile ReadFilledValuesSection(const QString& path, QByteArray& section)
 {
-    // Plain unbuffered C streams: a scan opens thousands of files and needs
-    // only a few hundred bytes of each, which QFile's checks and buffers
-    // would cost several times over.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(QFile::encodeName(path).constData(), "rb"),
-                                                               &std::fclose);
-    if (!file)
+    OpenFailure failure;
+    const FileDescriptor file = OpenRegularFileForReading(path, &failure);
+    if (!file.IsOpen())
+        return failure.notRegular || failure.folder || failure.error == ENOENT || failure.error == ENOTDIR
+                   ? FilledValuesFile::Gone
+                   : FilledValuesFile::Unreadable;
+    // Plain positioned reads: a scan opens thousands of files and needs only
+    // a few hundred bytes of each, which QFile's checks and buffers would
+    // cost several times over. `got` bytes at `offset`; -1 on a read error.
+    const auto readAt = [&file](char* into, qint64 count, qint64 offset) {
+        qint64 got = 0;
+        while (got < count) {
+            const ssize_t n = ::pread(file.Get(), into + got, static_cast<size_t>(count - got),
+                                      static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return qint64(-1);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return got;
+    };
+    std::array<char, ContainerLayout::HeaderSize> head{};
+    const qint64 headSize = readAt(head.data(), head.size(), 0);
+    if (headSize < 0)
         return FilledValuesFile::Unreadable;
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    std::array<char, ContainerLayout::HeaderSize> head;
-    if (std::fread(head.data(), 1, head.size(), file.get()) < head.size())
-        return FilledValuesFile::NotAForm;
+    // Words a short file cannot supply stay 0, as the container reader takes them.
     ContainerHeader header;
     for (size_t k = 0; k < header.size(); ++k)
         header[k] = qFromLittleEndian<int32_t>(head.data() + 4 * k);
+    if (IsContainerHeaderCut(header, headSize))
+        return FilledValuesFile::Damaged;
     if (!HasSections(header) || header[1] != Tag::Form)
         return FilledValuesFile::NotAForm;
 
@@ -160,18 +182,16 @@ FilledValuesFile ReadFilledValuesSection(const QString& path, QByteArray& sectio
             end = std::min(end, offset);
     }
     section.resize(0);
-    if (*start >= end)
-        return FilledValuesFile::Read;
-    if (std::fseek(file.get(), static_cast<long>(*start), SEEK_SET) != 0)
-        return FilledValuesFile::Unreadable;
     // The buffer grows only as bytes arrive: a damaged header that names an
     // offset far past the end of the file costs no more than the file has.
-    qint64 wanted = end - *start;
+    qint64 wanted = *start < end ? end - *start : 0;
     while (wanted > 0) {
         const qint64 chunk = std::min(wanted, std::max<qint64>(FirstReadSize, section.size()));
         const qsizetype have = section.size();
         section.resize(have + chunk);
-        const qint64 got = static_cast<qint64>(std::fread(section.data() + have, 1, chunk, file.get()));
+        const qint64 got = readAt(section.data() + have, chunk, *start + have);
+        if (got < 0)
+            return FilledValuesFile::Unreadable;
         section.resize(have + got);
         if (got < chunk)
             break;

@@ -48,8 +48,12 @@ enum class FilledValuesFile {
     Read,        // a form; `section` holds its "revd" bytes
     NotAForm,    // no container, or a document of another type
     NoSection,   // a form without filled values
+    Damaged,     // a container cut short inside its header
     Unreadable,  // cannot be opened or read
+    Gone,        // no longer there, or no longer a regular file
 };
 // Reads the container header and, for a form, only the bytes of its section
 // "revd" (up to the next section or the end of the file), never its pages.
+// The file is opened as every file the user names is: never waiting for a
+// named pipe or a device that took the name after the folder was listed.
 FilledValuesFile ReadFilledValuesSection(const QString& path, QByteArray& section);

@@ -162,6 +162,67 @@ std::optional<qint64> SectionOffset(const ContainerHeader& header, int32_t tag)
     return std::nullopt;
 }
 
+bool IsContainerHeaderCut(const ContainerHeader& header, qint64 fileSize)
+{
+    return HasSections(header) && fileSize < HeaderSize;
+}
+
+FileDescriptor::~FileDescriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.Release();
+    }
+    return *this;
+}
+
+int FileDescriptor::Release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+QString OpenFailure::Reason() const
+{
+    if (folder)
+        // In QFile's words, as a folder has always been refused.
+        return QCoreApplication::translate("QIODevice", "file to open is a directory");
+    if (notRegular)
+        return QStringLiteral("not a regular file");
+    return qt_error_string(error);
+}
+
+FileDescriptor OpenRegularFileForReading(const QString& path, OpenFailure* failure)
+{
+    OpenFailure refused;
+    // Without waiting, the descriptor tells what the name leads to before
+    // anything is read, and what it is cannot change under us afterwards.
+    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status = {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0)
+        refused.error = errno;
+    else if (S_ISDIR(status.st_mode))
+        refused.folder = true;
+    else if (!S_ISREG(status.st_mode))
+        refused.notRegular = true;
+    else
+        // Reads of a regular file never wait; the rest is an ordinary descriptor.
+        ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    if (refused.error == 0 && !refused.folder && !refused.notRegular)
+        return fd;
+    if (failure)
+        *failure = refused;
+    return {};
+}
+
 EFOpenError::EFOpenError(const QString& fileName, const QString& reason, bool notRegularFile)
     : std::runtime_error("cannot open file " + fileName.toStdString())
     , m_fileName(fileName)
@@ -318,36 +379,16 @@ QString FileWriter::ErrorString() const
 
 bool ReadOnlyFile::OpenForReading()
 {
-    m_notRegular = false;
-    // Opening a named pipe would wait for a writer; without waiting, the
-    // descriptor tells what the name leads to before anything is read, and
-    // what it is cannot change under us afterwards.
-    const int fd =
-        ::open(QFile::encodeName(fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        setErrorString(qt_error_string(errno));
+    OpenFailure failure;
+    FileDescriptor fd = OpenRegularFileForReading(fileName(), &failure);
+    m_notRegular = failure.notRegular;
+    if (!fd.IsOpen()) {
+        setErrorString(failure.Reason());
         return false;
     }
-    QString refusal;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0) {
-        refusal = qt_error_string(errno);
-    } else if (S_ISDIR(status.st_mode)) {
-        // In QFile's words, as a folder has always been refused.
-        refusal = QCoreApplication::translate("QIODevice", "file to open is a directory");
-    } else if (!S_ISREG(status.st_mode)) {
-        m_notRegular = true;
-        refusal = QStringLiteral("not a regular file");
-    }
-    if (!refusal.isEmpty()) {
-        ::close(fd);
-        setErrorString(refusal);
+    if (!open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return false;
-    }
-    // Reads of a regular file never wait; the rest is an ordinary descriptor.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return false;
+    fd.Release();
     m_size = QFile::size();
     return true;
 }
@@ -370,7 +411,7 @@ FileReader::FileReader(const QString& fileName) : m_file(fileName)
     ClearStreamDamaged(m_file);
     // Its zero words would read as a container without sections: an empty
     // document that a save would put in the place of what the file held.
-    m_headerCut = HasSections(m_header) && m_file.size() < HeaderSize;
+    m_headerCut = IsContainerHeaderCut(m_header, m_file.size());
     m_file.seek(std::min<qint64>(HeaderSize, m_file.size()));
 }
 

@@ -62,6 +62,44 @@ constexpr bool IsQuillfenMagic(int32_t firstWord)
 }
 // The offset the header gives for the section, when a slot names it.
 std::optional<qint64> SectionOffset(const ContainerHeader& header, int32_t tag);
+// A container whose file ends inside its header (`fileSize` bytes, the words
+// not there taken as 0): its type and sections are unknown, so it is a
+// damaged document, not a file of some other kind.
+bool IsContainerHeaderCut(const ContainerHeader& header, qint64 fileSize);
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor
+{
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    // Hands the descriptor over: it is no longer closed here.
+    int Release();
+
+private:
+    int m_fd = -1;
+};
+
+// Why a file could not be opened for reading.
+struct OpenFailure
+{
+    int error = 0;          // the system's error number, when it refused
+    bool folder = false;    // the name leads to a folder
+    bool notRegular = false; // a named pipe, a device or a socket
+    // In the system's words, or QFile's for a folder.
+    QString Reason() const;
+};
+// The one way a file the user named is opened for reading: without waiting
+// (opening a named pipe would wait for a writer, and a device may never come
+// to an end), and only when what was opened is a regular file, judged on the
+// opened descriptor so that the name cannot change what it leads to in
+// between. Reads of the descriptor it gives wait as for any regular file.
+FileDescriptor OpenRegularFileForReading(const QString& path, OpenFailure* failure = nullptr);
 
 // A file that cannot be created or opened, with the system's reason.
 class EFOpenError : public std::runtime_error

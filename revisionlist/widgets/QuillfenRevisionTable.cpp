@@ -370,8 +370,9 @@ void TForm7::ApplyLanguage()
     SetCaption();
     // The default column captions come from the language tables.
     m_model->CaptionsChanged();
-    if (m_recordsUploaded)
-        StatusBar1->setText(Str(StringId::RecordsUploaded));
+    // Words the status line still shows are said again in the new language.
+    if (m_statusWords && StatusBar1->text() == m_statusShown)
+        ShowStatusWords(m_statusWords);
 }
 
 void TForm7::SetCaption()
@@ -593,11 +594,10 @@ void TForm7::LoadRevisionList1Click()
         return;
     ScanSettingsToList();
     const bool erase = m_hooks.EraseCell && m_hooks.EraseCell();
-    QuillfenRevisionTableThread* scan = m_model->StartScan(erase, [this](const RevisionScanResult&) { OnScanDone(); });
+    QuillfenRevisionTableThread* scan =
+        m_model->StartScan(erase, [this](const RevisionScanResult& result) { OnScanDone(result); });
     if (!scan)
         return;
-    // The scan's words take the status line over.
-    m_recordsUploaded = false;
     connect(scan, &QuillfenRevisionTableThread::StatusChanged, StatusBar1, &QLabel::setText, Qt::QueuedConnection);
     LoadRevisionList1->setEnabled(false);
     Stop1->setEnabled(true);
@@ -609,12 +609,30 @@ void TForm7::Stop1Click()
     m_model->StopScan();
 }
 
-void TForm7::OnScanDone()
+void TForm7::OnScanDone(const RevisionScanResult& result)
 {
-    StatusBar1->clear();
+    // What was read, and what could not be, lest a file left out go unseen.
+    m_scanRecords = result.recordsRead;
+    m_scanNotRead = result.filesNotRead;
+    ShowStatusWords([this] { return ScanSummary(); });
     LoadRevisionList1->setEnabled(true);
     Stop1->setEnabled(false);
     emit ScanFinished();
+}
+
+void TForm7::ShowStatusWords(std::function<QString()> words)
+{
+    m_statusWords = std::move(words);
+    m_statusShown = m_statusWords();
+    StatusBar1->setText(m_statusShown);
+}
+
+QString TForm7::ScanSummary() const
+{
+    QString summary = Str(StringId::RecordsRead).arg(m_scanRecords);
+    if (m_scanNotRead > 0)
+        summary += QStringLiteral("; ") + Str(StringId::FilesNotRead).arg(m_scanNotRead);
+    return summary;
 }
 
 void TForm7::Setup1Click()
@@ -782,7 +800,7 @@ void TForm7::SpeedButton9Click()
         != IDYES)
         return;
     m_uploadRunning = true;
-    m_recordsUploaded = false;
+    m_statusWords = nullptr;
     StatusBar1->clear();
     Upload1->setEnabled(false);
     if (m_hooks.EnableTransferButtons)
@@ -805,9 +823,8 @@ void TForm7::OnUploadDone(TransferResult result)
     // The transfer reports its failures itself, a model that cannot take
     // records among them; a success on a fast link would otherwise show
     // nothing at all.
-    m_recordsUploaded = result == TransferResult::Success;
-    if (m_recordsUploaded)
-        StatusBar1->setText(Str(StringId::RecordsUploaded));
+    if (result == TransferResult::Success)
+        ShowStatusWords([this] { return Str(StringId::RecordsUploaded); });
     m_uploadRunning = false;
     Upload1->setEnabled(true);
     if (m_hooks.EnableTransferButtons)

@@ -24,6 +24,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class RevisionTableModel;
+struct RevisionScanResult;
 class TForm8;
 class TForm13;
 class TForm15;
@@ -154,7 +155,10 @@ private:
     void FitRowNumbers();
     void ScanSettingsToList();
     void ScanSettingsFromList();
-    void OnScanDone();
+    void OnScanDone(const RevisionScanResult& result);
+    // What the last scan read, in the current language.
+    QString ScanSummary() const;
+    void ShowStatusWords(std::function<QString()> words);
     void OnUploadDone(TransferResult result);
     void FilterByDays(int days);
     // While a scan runs the list must keep its records: the command is
@@ -170,7 +174,12 @@ private:
     QActionGroup* m_filters;
     std::unique_ptr<InstrumentDatabase> m_upload;
     bool m_uploadRunning = false;
-    // The status line tells that the last upload wrote the records; kept
-    // so that the word follows a change of language.
-    bool m_recordsUploaded = false;
+    // The last scan's counts.
+    int m_scanRecords = 0;
+    int m_scanNotRead = 0;
+    // What the status line was last told to say (an upload's or a scan's
+    // result) and the text that said it: kept as words, not text, so that
+    // a change of language says them again while the line still shows them.
+    std::function<QString()> m_statusWords;
+    QString m_statusShown;
 };

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
+
 #include <sys/stat.h>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -110,5 +113,15 @@ TEST(FolderListingTest, ListsWhatQDirListsInItsOrderWithTheFilesTimes)
     EXPECT_NE(std::make_pair(sub.device, sub.inode), std::make_pair(flat.device, flat.inode));
 
     EXPECT_FALSE(ListFolder(root + "/missing", ".qfs", true).listed);
+    EXPECT_EQ(ListFolder(root + "/missing", ".qfs", true).error, ENOENT);
     EXPECT_FALSE(ListFolder(root + "/b.qfs", ".qfs", true).listed);
+
+    // A stop already asked for ends a long listing early.
+    ASSERT_TRUE(QDir(root).mkpath("many"));
+    constexpr int Many = 2000;
+    for (int i = 0; i < Many; ++i)
+        ASSERT_TRUE(QFile(QString("%1/many/%2.qfs").arg(root).arg(i)).open(QIODevice::WriteOnly));
+    const std::atomic<bool> stop{true};
+    EXPECT_LT(ListFolder(root + "/many", ".qfs", true, &stop).files.size(), size_t(Many));
+    EXPECT_EQ(ListFolder(root + "/many", ".qfs", true).files.size(), size_t(Many));
 }

@@ -391,6 +391,37 @@ TEST_F(ListWindowTest, ListChangesAreRefusedWhileAScanRuns)
     EXPECT_TRUE(window.LoadRevisionList1->isEnabled());
 }
 
+TEST_F(ListWindowTest, AfterAScanTheStatusLineSaysWhatWasReadAndWhatCouldNotBe)
+{
+    ASSERT_TRUE(WriteFormFile(Path("a.qfs"), Tag::Form,
+                              FilledValuesSection({{{}, {Record("1", "Boiler", ""), Record("2", "Attic", "")}}})));
+    ASSERT_TRUE(WriteFormFile(Path("b.qfs"), Tag::Form, FilledValuesSection({{{}, {Record("3", "Hall", "")}}})));
+    {
+        // A container cut inside its header.
+        QFile cut(Path("cut.qfs"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(QByteArray("QFS4form", 8));
+    }
+    Scan();
+    EXPECT_EQ(window.StatusBar1->text(), "Records read: 3; Files that could not be read: 1");
+    {
+        ScopedLanguage czech(Language::Czech);
+        window.ApplyLanguage();
+        EXPECT_EQ(window.StatusBar1->text(),
+                  QString::fromUtf8("Načteno záznamů: 3; Souborů, které nelze přečíst: 1"));
+    }
+    window.ApplyLanguage();
+    // Nothing left that cannot be read, and nothing changed: no count of
+    // files not read.
+    ASSERT_TRUE(QFile::remove(Path("cut.qfs")));
+    Scan();
+    EXPECT_EQ(window.StatusBar1->text(), "Records read: 0");
+    // Another text in the status line is left as it is.
+    window.StatusBar1->setText("other");
+    window.ApplyLanguage();
+    EXPECT_EQ(window.StatusBar1->text(), "other");
+}
+
 TEST_F(ListWindowTest, OpenDocumentDispatchesByTypeAndReportsMissingFiles)
 {
     QStringList templates;

@@ -15,7 +15,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <climits>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -352,6 +359,168 @@ TEST_F(RevisionScanTest, FilesWithoutRecordsAreNotOpenedAgainUntilTheyChange)
     Scan();
     EXPECT_EQ(result.filesRead, 0);
     EXPECT_EQ(result.filesSkipped, 3);
+}
+
+TEST_F(RevisionScanTest, FilesThatCannotBeReadAreCountedAndTheRestIsRead)
+{
+    ASSERT_TRUE(QDir(root).mkpath("bad"));
+    model.List().baseFolder = Path("bad");
+    Write("bad/good.qfs", Tag::Form, {{{{Id, "1"}, {Name, "good"}}, {}}, {{{Id, "2"}, {Name, "good too"}}, {}}});
+    const QByteArray form = [this] {
+        QFile good(Path("bad/good.qfs"));
+        return good.open(QIODevice::ReadOnly) ? good.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(form.isEmpty());
+    // A section cut short, and a container cut inside its header, which the
+    // container reader calls damaged as well.
+    const QByteArray section = FilledValuesSection({{{{Id, "3"}}, {}}});
+    ASSERT_TRUE(WriteFormFile(Path("bad/cut section.qfs"), Tag::Form, section.left(section.size() - 1)));
+    {
+        QFile cut(Path("bad/cut header.qfs"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(form.left(20));
+    }
+    EXPECT_TRUE(FileReader(Path("bad/cut header.qfs")).IsDamaged());
+    // What a QTemporaryDir cannot remove (it goes by names it can encode)
+    // is removed here, however the test ends.
+    std::vector<std::pair<int, QByteArray>> made; // folder, entry in it, in order made
+    struct Removal
+    {
+        std::vector<std::pair<int, QByteArray>>& made;
+        ~Removal()
+        {
+            for (auto entry = made.rbegin(); entry != made.rend(); ++entry)
+                if (unlinkat(entry->first, entry->second.constData(), 0) != 0)
+                    unlinkat(entry->first, entry->second.constData(), AT_REMOVEDIR);
+            std::set<int> folders;
+            for (const auto& entry : made)
+                folders.insert(entry.first);
+            for (const int fd : folders)
+                close(fd);
+        }
+    } removal{made};
+    const int bad = open(QFile::encodeName(Path("bad")).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(bad, 0);
+    const auto writeAt = [&](int folder, const QByteArray& name) {
+        const int fd = openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        made.emplace_back(folder, name);
+        return fd >= 0 && write(fd, form.constData(), form.size()) == form.size() && close(fd) == 0;
+    };
+    const auto folderAt = [&](int folder, const QByteArray& name) {
+        const bool madeNow = mkdirat(folder, name.constData(), 0700) == 0;
+        made.emplace_back(folder, name);
+        return madeNow ? openat(folder, name.constData(), O_RDONLY | O_DIRECTORY) : -1;
+    };
+    // Names made on a system of another encoding (Latin-1 bytes): a form,
+    // and a folder holding one.
+    ASSERT_TRUE(writeAt(bad, "caf\xe9.qfs"));
+    const int latin = folderAt(bad, "s\xe9" "ance");
+    ASSERT_GE(latin, 0);
+    ASSERT_TRUE(writeAt(latin, "in.qfs"));
+    int expected = 4;
+    // A name whose whole path is longer than the system takes, and a folder
+    // likewise.
+    qsizetype length = QFile::encodeName(Path("bad")).size();
+    const QByteArray step(200, 'd');
+    int folder = bad;
+    while (length + 1 + step.size() < PATH_MAX - 1) {
+        folder = folderAt(folder, step);
+        ASSERT_GE(folder, 0);
+        length += 1 + step.size();
+    }
+    ASSERT_TRUE(writeAt(folder, QByteArray(std::max<qsizetype>(PATH_MAX - length, 10), 'f') + ".qfs"));
+    const int longFolder = folderAt(folder, QByteArray(250, 'g'));
+    ASSERT_GE(longFolder, 0);
+    close(longFolder);
+    expected += 2;
+    // Without the right to read: only where the tests do not run with every
+    // right.
+    const bool rightsCount = geteuid() != 0;
+    if (rightsCount) {
+        Write("bad/secret.qfs", Tag::Form, {{{{Id, "4"}}, {}}});
+        ASSERT_EQ(chmod(QFile::encodeName(Path("bad/secret.qfs")).constData(), 0), 0);
+        const int closed = folderAt(bad, "closed");
+        ASSERT_GE(closed, 0);
+        close(closed);
+        ASSERT_EQ(chmod(QFile::encodeName(Path("bad/closed")).constData(), 0), 0);
+        expected += 2;
+    }
+
+    Scan();
+    EXPECT_EQ(result.filesNotRead, expected);
+    EXPECT_EQ(result.filesDamaged, 2);
+    EXPECT_EQ(result.filesRead, 1);
+    EXPECT_EQ(result.recordsRead, 2);
+    EXPECT_EQ(model.List().Rows().size(), 2u);
+    // Still not read the next time.
+    Scan();
+    EXPECT_EQ(result.filesNotRead, expected);
+    EXPECT_EQ(result.filesSkipped, 1);
+    EXPECT_EQ(result.recordsRead, 0);
+
+}
+
+TEST_F(RevisionScanTest, AFileTurningIntoANamedPipeAndBackNeverHoldsUpAScan)
+{
+    // While the scans run, each of these names is by turns a form and a
+    // named pipe, swapped in whole by renaming; a reader that opened the
+    // pipe would wait until something wrote into it.
+    ASSERT_TRUE(QDir(root).mkpath("flip/deeper"));
+    constexpr int Flipping = 8;
+    const QByteArray form = FilledValuesSection({{{{Id, "f"}}, {}}});
+    const auto flipPath = [this](int i) { return QFile::encodeName(Path(QString("flip/deeper/f%1.qfs").arg(i))); };
+    for (int i = 0; i < Flipping; ++i)
+        ASSERT_TRUE(WriteFormFile(QFile::decodeName(flipPath(i)), Tag::Form, form));
+    Write("flip/steady.qfs", Tag::Form, {{{{Id, "1"}, {Name, "steady"}}, {}}});
+    QByteArray formBytes;
+    {
+        QFile file(QFile::decodeName(flipPath(0)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        formBytes = file.readAll();
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> flips{0};
+    std::thread flipper([&] {
+        const QByteArray spare = QFile::encodeName(Path("flip/spare"));
+        for (int round = 0; !stop; ++round) {
+            const QByteArray target = flipPath(round % Flipping);
+            if (round / Flipping % 2 == 0) {
+                mkfifo(spare.constData(), 0600);
+            } else {
+                const int fd = open(spare.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd >= 0) {
+                    [[maybe_unused]] const ssize_t written = write(fd, formBytes.constData(), formBytes.size());
+                    close(fd);
+                }
+            }
+            rename(spare.constData(), target.constData());
+            ++flips;
+        }
+    });
+    int ended = 0;
+    constexpr int Scans = 40;
+    for (int n = 0; n < Scans; ++n) {
+        // A fresh list each time: every form is read, none skipped.
+        RevisionTableModel fresh;
+        fresh.List().baseFolder = Path("flip");
+        QEventLoop loop;
+        bool done = false;
+        ASSERT_TRUE(fresh.StartScan(false, [&](const RevisionScanResult& r) {
+            done = true;
+            EXPECT_GE(r.filesRead, 1);
+            loop.quit();
+        }));
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!done)
+            break;
+        ++ended;
+        EXPECT_TRUE(fresh.List().FindRowById("1"));
+    }
+    stop = true;
+    flipper.join();
+    EXPECT_EQ(ended, Scans);
+    EXPECT_GT(flips.load(), Scans);
 }
 
 TEST(RevisionFilledValuesTest, DamagedSectionsGiveNothing)
