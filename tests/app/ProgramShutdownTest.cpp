@@ -4,6 +4,7 @@
 
 #include "app/QuillfenProgram.h"
 #include "common/FakeDialogs.h"
+#include "common/ProgramLoop.h"
 #include "dataprocessing/widgets/QuillfenTransfer.h"
 #include "designer/widgets/QuillfenDesigner.h"
 #include "language/Language.h"
@@ -11,40 +12,15 @@
 #include "revisionlist/RevisionTableModel.h"
 #include "revisionlist/widgets/QuillfenRevisionTable.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
 
 constexpr int EnglishLocale = 0x409;
-
-// Runs the program's event loop for one user action; true when the action
-// ended the loop.
-bool EndsProgram(const std::function<void()>& action)
-{
-    bool keptRunning = false;
-    QMetaObject::Connection waiting;
-    QTimer::singleShot(0, qApp, [&] {
-        action();
-        // A loop that goes on comes back to wait for events; an ended one does not.
-        waiting = QObject::connect(QAbstractEventDispatcher::instance(),
-                                   &QAbstractEventDispatcher::aboutToBlock, [&] {
-                                       keptRunning = true;
-                                       QCoreApplication::exit();
-                                   });
-    });
-    QApplication::exec();
-    QObject::disconnect(waiting);
-    // The last window closing posts a quit of its own; it belongs to the run that ended.
-    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
-    return !keptRunning;
-}
 
 class ProgramShutdownTest : public ::testing::Test
 {
