@@ -10,13 +10,13 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
-// A tool window with an owner stays above that window only: the questions
-// and dialogs of the program can still come above it.
+// A tool window of its own, above every window of the program (whichever
+// the user raises, the transfer's progress and Cancel stay in view). The
+// program's questions and file dialogs, made while it shows, belong to it
+// and so stand above it.
 constexpr Qt::WindowFlags ProgressWindowFlags =
-    Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 } // namespace
 
 TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent, ProgressWindowFlags)
@@ -49,13 +49,6 @@ TProgressForm::~TProgressForm()
 void TProgressForm::ShowForThread(InstrumentTransferWindow* thread)
 {
     m_thread = thread;
-    if (!isVisible()) {
-        const auto started =
-            std::find_if(m_startedFrom.begin(), m_startedFrom.end(),
-                         [thread](const auto& s) { return thread && s.first == thread; });
-        BelongTo(started != m_startedFrom.end() ? started->second.data()
-                                                : QApplication::activeWindow());
-    }
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -94,29 +87,6 @@ void TProgressForm::HideProgress(InstrumentTransferWindow* thread)
         ProgressBar1->setValue(0);
         close();
     });
-}
-
-void TProgressForm::Starting(InstrumentTransferWindow* thread)
-{
-    CallOnThreadOf(this, [&] {
-        std::erase_if(m_startedFrom, [](const auto& s) { return s.first.isNull(); });
-        // The window the user started the transfer from is the active one.
-        m_startedFrom.emplace_back(thread, QApplication::activeWindow());
-    });
-}
-
-void TProgressForm::BelongTo(QWidget* owner)
-{
-    if (owner == this)
-        owner = nullptr;
-    if (owner == parentWidget())
-        return;
-    disconnect(m_ownerGone);
-    setParent(owner, ProgressWindowFlags);
-    // The program keeps the window: an owner that goes (a dialog that
-    // started a transfer) must not take it along.
-    if (owner)
-        m_ownerGone = connect(owner, &QObject::destroyed, this, [this] { BelongTo(nullptr); });
 }
 
 void TProgressForm::ShowError(const QString& text, const QString& caption)

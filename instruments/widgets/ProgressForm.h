@@ -1,15 +1,12 @@
 #pragma once
 // The progress window of instrument transfers: a small tool window with a
-// progress bar and a cancel button, kept above the window the transfer was
-// started from while it shows. The program has one; installed as the
-// transfer reporter it serves every transfer thread, whose calls it carries
-// over to the main thread.
+// progress bar and a cancel button, kept above every window of the program
+// while it shows. The program has one; installed as the transfer reporter
+// it serves every transfer thread, whose calls it carries over to the main
+// thread.
 
 #include <QDialog>
 #include <QPointer>
-
-#include <utility>
-#include <vector>
 
 #include "instruments/InstrumentTransferWindow.h"
 
@@ -24,9 +21,7 @@ public:
     explicit TProgressForm(QWidget* parent = nullptr);
     ~TProgressForm() override;
 
-    // Remembers the thread the window shows progress for and shows it,
-    // owned by the window the thread was started from (without one, the
-    // active window) when it was hidden.
+    // Remembers the thread the window shows progress for and shows it.
     void ShowForThread(InstrumentTransferWindow* thread);
     InstrumentTransferWindow* Thread() const { return m_thread; }
 
@@ -38,7 +33,6 @@ public:
     void SetProgress(InstrumentTransferWindow* thread, int percent) override;
     void HideProgress(InstrumentTransferWindow* thread) override;
     void ShowError(const QString& text, const QString& caption) override;
-    void Starting(InstrumentTransferWindow* thread) override;
 
     QProgressBar* ProgressBar1;
     QToolButton* SpeedButton1;
@@ -51,12 +45,5 @@ protected:
     void hideEvent(QHideEvent* event) override; // FormHide
 
 private:
-    // Makes `owner` (none: nullptr) the window it stays above.
-    void BelongTo(QWidget* owner);
-
     QPointer<InstrumentTransferWindow> m_thread;
-    QMetaObject::Connection m_ownerGone;
-    // The windows the running threads were started from: the active window
-    // when a progress shows may be a question asked meanwhile.
-    std::vector<std::pair<QPointer<InstrumentTransferWindow>, QPointer<QWidget>>> m_startedFrom;
 };

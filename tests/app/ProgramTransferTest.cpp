@@ -158,8 +158,8 @@ TEST_F(ProgramTransferTest, AnUploadHoldsEveryTransferCommandAndItsProgressUntil
 }
 
 // Closing the data window while its transfer runs asks about the modified
-// form: the box is stacked above the progress window, which stays above its
-// own window only.
+// form: the box is stacked above the progress window, which stays above
+// every window of the program.
 TEST_F(ProgramTransferTest, TheSaveQuestionDuringATransferIsAboveItsProgress)
 {
     TForm3& data = program.DataProcessing();
@@ -181,9 +181,8 @@ TEST_F(ProgramTransferTest, TheSaveQuestionDuringATransferIsAboveItsProgress)
     data.Transfer1->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reading.tryAcquire(); }, TransferWaitMs));
     ASSERT_TRUE(progress->isVisible());
-    EXPECT_EQ(progress->parentWidget(), &data);
-    EXPECT_EQ(progress->windowHandle()->transientParent(), data.windowHandle());
-    EXPECT_FALSE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(progress->parentWidget(), nullptr);
+    EXPECT_TRUE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
 
     WidgetDialogs boxes;
     SetDialogs(&boxes);
