@@ -88,5 +88,6 @@ void BackgroundWork::Remove(uint64_t id)
 
 bool BackgroundWork::Has(uint64_t id) const
 {
-    return std::any_of(m_workers.begin(), m_workers.end(), [id](const Worker& w) { return w.id == id; });
+    return std::any_of(m_workers.begin(), m_workers.end(),
+                       [id](const Worker& w) { return w.id == id; });
 }

@@ -9,10 +9,12 @@
 #include "designer/widgets/QuillfenDesigner.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/BackgroundWork.h"
 #include "revisionlist/RevisionTableModel.h"
 #include "revisionlist/widgets/QuillfenRevisionTable.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,28 @@ TEST_F(ProgramShutdownTest, EachWindowIsAskedOnceAndCancelKeepsTheProgramWhole)
     EXPECT_TRUE(EndsProgram([&] { list.close(); }));
     EXPECT_EQ(Askers(), Windows({StringId::TemplateDesigner, StringId::DataProcessing,
                                  StringId::RevisionList}));
+}
+
+// A folder scan still running when the program closes is stopped without a
+// question of its own; the program ends once the scan has ended and handed
+// its result to the list, before any window has gone.
+TEST_F(ProgramShutdownTest, ARunningScanIsStoppedWithoutAsking)
+{
+    TForm7& list = program.RevisionList();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    list.Model().List().baseFolder = folder.path();
+    bool scanEnded = false;
+    QObject::connect(&list, &TForm7::ScanFinished, [&] { scanEnded = true; });
+    dialogs.answers << IDNO << IDNO;
+    EXPECT_TRUE(EndsProgram([&] {
+        list.LoadRevisionList1->trigger();
+        ASSERT_TRUE(Workers().IsRunning(BackgroundWork::Kind::Scan));
+        list.close();
+    }));
+    EXPECT_TRUE(scanEnded);
+    EXPECT_FALSE(Workers().IsRunning());
+    EXPECT_EQ(Askers(), Windows({StringId::TemplateDesigner, StringId::DataProcessing}));
 }
 
 } // namespace
