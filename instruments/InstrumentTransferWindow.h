@@ -47,7 +47,7 @@ public:
     virtual void HideProgress(InstrumentTransferWindow* thread) = 0;
     virtual void ShowError(const QString& text, const QString& caption) = 0;
     // On the main thread, as a window starts `thread`: the moment to learn
-    // which window the user started it from.
+    // which dialog, if any, the user started it from.
     virtual void Starting(InstrumentTransferWindow* thread) {}
 };
 

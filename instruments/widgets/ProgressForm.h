@@ -1,12 +1,17 @@
 #pragma once
 // The progress window of instrument transfers: a small tool window with a
 // progress bar and a cancel button, kept above every window of the program
-// while it shows. The program has one; installed as the transfer reporter
-// it serves every transfer thread, whose calls it carries over to the main
-// thread.
+// while it shows (questions asked meanwhile come above it). A transfer
+// started in a modal dialog shows its progress as that dialog's own window,
+// so the dialog's modality does not take the Cancel button away. The program
+// has one; installed as the transfer reporter it serves every transfer
+// thread, whose calls it carries over to the main thread.
 
 #include <QDialog>
 #include <QPointer>
+
+#include <utility>
+#include <vector>
 
 #include "instruments/InstrumentTransferWindow.h"
 
@@ -33,6 +38,7 @@ public:
     void SetProgress(InstrumentTransferWindow* thread, int percent) override;
     void HideProgress(InstrumentTransferWindow* thread) override;
     void ShowError(const QString& text, const QString& caption) override;
+    void Starting(InstrumentTransferWindow* thread) override;
 
     QProgressBar* ProgressBar1;
     QToolButton* SpeedButton1;
@@ -45,5 +51,20 @@ protected:
     void hideEvent(QHideEvent* event) override; // FormHide
 
 private:
+    // Makes `owner` (none: nullptr) the window it belongs to, above every
+    // window or not.
+    void Place(QWidget* owner, bool aboveAll);
+    // A modal window other than its owner is up: the user answers it first.
+    bool QuestionUp() const;
+    // Shown under a question already asked: above every window again once
+    // the question has gone.
+    void RiseWhenAnswered();
+
     QPointer<InstrumentTransferWindow> m_thread;
+    QMetaObject::Connection m_ownerGone;
+    // The modal dialogs running threads were started in.
+    std::vector<std::pair<QPointer<InstrumentTransferWindow>, QPointer<QWidget>>> m_startedIn;
+    bool m_belowQuestion = false;
+    // The window is hidden to be placed anew, not closed by the user.
+    bool m_placing = false;
 };

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <memory>
+
 namespace {
 
 // How long the main thread waits for the worker to reach a step: only a bound
@@ -201,12 +203,13 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
     ASSERT_TRUE(activate(window));
     EXPECT_EQ(ask(), window.windowHandle());
 
-    // Its progress appearing while a question is up leaves the question above.
+    // Its progress appearing while a question is up stays under the
+    // question, and rises above every window once the question is answered.
     {
         ASSERT_TRUE(activate(window));
         QSemaphore asking;
         QSemaphore shown;
-        QWidget* modalWhenShown = nullptr;
+        QSemaphore release;
         RunTransfer([&](InstrumentTransferWindow::Completion done) {
             auto* thread = new ScriptedThread;
             thread->SetReporter(&form);
@@ -214,20 +217,58 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
                 asking.acquire();
                 self.ShowProgress(QStringLiteral("Kx420"));
                 shown.release();
+                release.acquire();
                 self.HideProgress();
                 return TransferResult::Success;
             };
             thread->Go(std::move(done));
-            QDialog question(&window);
-            question.setModal(true);
-            question.show();
-            ASSERT_TRUE(activate(question));
+            auto question = std::make_unique<QDialog>(&window);
+            question->setModal(true);
+            question->show();
+            ASSERT_TRUE(activate(*question));
             asking.release();
             EXPECT_TRUE(QTest::qWaitFor([&] { return shown.tryAcquire(); }, WorkerPatienceMs));
-            modalWhenShown = QApplication::activeModalWidget();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
             EXPECT_EQ(form.parentWidget(), nullptr);
+            question.reset();
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return bool(form.windowFlags() & Qt::WindowStaysOnTopHint); }, WorkerPatienceMs));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_NE(form.Thread(), nullptr); // placing anew is no cancel
+            release.release();
         });
-        EXPECT_NE(modalWhenShown, nullptr);
+    }
+
+    // A transfer started in a modal dialog shows its progress as the
+    // dialog's own window (the dialog's modality leaves Cancel usable), and
+    // the dialog going leaves the progress window alive.
+    {
+        auto dialog = std::make_unique<QDialog>(&window);
+        dialog->setModal(true);
+        dialog->show();
+        ASSERT_TRUE(activate(*dialog));
+        QSemaphore shown;
+        QSemaphore release;
+        RunTransfer([&](InstrumentTransferWindow::Completion done) {
+            auto* thread = new ScriptedThread;
+            thread->SetReporter(&form);
+            thread->work = [&](ScriptedThread& self) {
+                self.ShowProgress(QStringLiteral("Kx420"));
+                shown.release();
+                release.acquire();
+                self.HideProgress();
+                return TransferResult::Success;
+            };
+            thread->Go(std::move(done));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown.tryAcquire(); }, WorkerPatienceMs));
+            EXPECT_EQ(form.parentWidget(), dialog.get());
+            EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+            release.release();
+        });
+        dialog.reset();
+        EXPECT_EQ(form.parentWidget(), nullptr);
     }
 }
 
