@@ -233,8 +233,9 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
             EXPECT_EQ(form.parentWidget(), nullptr);
             question.reset();
             window.activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return bool(form.windowFlags() & Qt::WindowStaysOnTopHint); }, WorkerPatienceMs));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return bool(form.windowFlags() & Qt::WindowStaysOnTopHint); },
+                                WorkerPatienceMs));
             EXPECT_TRUE(form.isVisible());
             EXPECT_NE(form.Thread(), nullptr); // placing anew is no cancel
             release.release();
