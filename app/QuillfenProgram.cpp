@@ -78,6 +78,7 @@ int UserDefaultLanguageId()
 QuillfenProgram::QuillfenProgram()
 {
     IgnoreFileSizeSignal();
+    SetWorkers(&m_work);
     // The settings dialog is read first of all: other windows read its
     // controls while they are created.
     m_form11 = std::make_unique<TForm11>();
@@ -95,6 +96,11 @@ QuillfenProgram::QuillfenProgram()
 
 QuillfenProgram::~QuillfenProgram()
 {
+    // Workers report to the windows and hand their results to them: every
+    // one ends before the first window goes, and the threads that free
+    // themselves are gone too.
+    m_work.StopAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetTransferReporter(nullptr);
     // Windows that link to others go first; the settings dialog writes the
     // registry as it goes, last.
@@ -107,6 +113,7 @@ QuillfenProgram::~QuillfenProgram()
     m_textSetup.reset();
     m_progress.reset();
     m_form11.reset();
+    SetWorkers(nullptr);
 }
 
 void QuillfenProgram::ConnectWindows()
@@ -199,6 +206,7 @@ void QuillfenProgram::EndProgram()
     // would leave the program running without its main window. The windows
     // go with the answers given, so that nothing asks while they are torn
     // down, and the event loop ends.
+    m_work.StopAll();
     m_form2->hide();
     m_form3->hide();
     QCoreApplication::exit(0);

@@ -3,6 +3,8 @@
 // windows' links to each other connected, the language chosen and applied,
 // and the document named on the command line opened.
 
+#include "platform/BackgroundWork.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -56,9 +58,13 @@ public:
 private:
     void ConnectWindows();
     // The main window has closed and every window has answered its save
-    // question: the program ends without asking again.
+    // question: the program ends without asking again. Work still running
+    // (a scan, a print) is stopped first.
     void EndProgram();
 
+    // Made before the windows and gone after them: every worker is
+    // registered here, and all have ended before a window goes.
+    BackgroundWork m_work;
     // Creation order is the order the windows are made in; the settings
     // dialog goes last, so it writes the registry after the others have gone.
     std::unique_ptr<TForm7> m_form7;

@@ -4,6 +4,7 @@
 #include "instruments/InstrumentDatabase.h"
 #include "instruments/InstrumentSetup.h"
 #include "instruments/InstrumentTransfer.h"
+#include "platform/BackgroundWork.h"
 #include "platform/UserDialogs.h"
 
 #include <atomic>
@@ -117,10 +118,17 @@ void InstrumentTransferWindow::Terminate()
     m_terminated = true;
 }
 
+void InstrumentTransferWindow::BindTo(QObject* window)
+{
+    m_bound = true;
+    m_window = window;
+}
+
 void InstrumentTransferWindow::Begin(Completion done)
 {
     m_done = std::move(done);
     m_reporter->Starting(this);
+    Workers().Add(this, BackgroundWork::Kind::Instrument, [this] { Terminate(); });
     start();
 }
 
@@ -132,10 +140,13 @@ void InstrumentTransferWindow::run()
 void InstrumentTransferWindow::Finish()
 {
     wait();
-    const TransferResult result = m_result;
-    HandOver(result);
-    if (m_done)
-        m_done(result);
+    // The window the results were for has gone: they go with the thread.
+    if (!m_bound || m_window) {
+        const TransferResult result = m_result;
+        HandOver(result);
+        if (m_done)
+            m_done(result);
+    }
     deleteLater();
 }
 

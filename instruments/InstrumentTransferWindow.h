@@ -8,10 +8,16 @@
 // and deletes itself. While it runs it shares nothing with the main thread
 // but its cancel flag: the worker works on its own copies.
 //
+// A started thread is registered with the program's background work
+// (Workers()), which stops and waits for it before the windows go. A window
+// binds its thread to itself (BindTo): should the window be gone by the
+// worker's end, nothing is handed over and the completion does not run.
+//
 // The thread is the operations' `TransferListener`: progress and error boxes
 // go through a `TransferReporter`; the program installs the progress window
 // as the reporter, tests install a recorder.
 
+#include <QPointer>
 #include <QString>
 #include <QThread>
 
@@ -41,7 +47,7 @@ public:
     virtual void HideProgress(InstrumentTransferWindow* thread) = 0;
     virtual void ShowError(const QString& text, const QString& caption) = 0;
     // On the main thread, as a window starts `thread`: the moment to learn
-    // which window the user started it from.
+    // which dialog, if any, the user started it from.
     virtual void Starting(InstrumentTransferWindow* thread) {}
 };
 
@@ -76,6 +82,8 @@ public:
 
     // Replaces the reporter taken at construction (before starting).
     void SetReporter(TransferReporter* reporter) { m_reporter = reporter; }
+    // Before starting: the results and the completion belong to `window`.
+    void BindTo(QObject* window);
     TransferResult GetResult() const { return m_result; }
 
 protected:
@@ -94,6 +102,8 @@ private:
 
     TransferReporter* m_reporter;
     Completion m_done;
+    bool m_bound = false;
+    QPointer<QObject> m_window;
     std::atomic<bool> m_terminated{false};
     std::atomic<int> m_position{0};
     std::atomic<TransferResult> m_result{TransferResult::Success};

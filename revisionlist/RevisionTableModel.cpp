@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/BackgroundWork.h"
 #include "platform/UserDialogs.h"
 #include "revisionlist/QuillfenRevisionTableThread.h"
 #include "revisionlist/RevisionFilters.h"
@@ -317,6 +318,7 @@ QuillfenRevisionTableThread* RevisionTableModel::StartScan(bool eraseCell, ScanD
     auto* scan = new QuillfenRevisionTableThread(m_list, m_list.baseFolder, m_list.scanSubfolders,
                                                  eraseCell, m_withoutRecords);
     m_scan = scan;
+    Workers().Add(scan, BackgroundWork::Kind::Scan, [scan] { scan->Terminate(); });
     scan->Start([this, done = std::move(done)](RevisionScanResult& result) {
         m_scan = nullptr;
         m_withoutRecords = std::move(result.withoutRecords);

@@ -10,8 +10,6 @@
 #include "platform/widgets/ScreenFit.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -131,7 +129,10 @@ TForm12::TForm12(QWidget* parent) : QDialog(parent), m_setup(std::make_unique<In
 
 TForm12::~TForm12()
 {
-    reject();
+    // The transfer is bound to the dialog: it hands nothing over once the
+    // dialog has gone, and the program waits for its end.
+    if (m_thread)
+        m_thread->Terminate();
 }
 
 int TForm12::Run(const QString& portName)
@@ -143,6 +144,7 @@ int TForm12::Run(const QString& portName)
 void TForm12::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    m_closeWhenStopped = false;
     StartTransfer(InstrumentTransferWindowThread::ReadSetup, [this](TransferResult result) {
         m_haveSettings = result == TransferResult::Success;
         RebuildList();
@@ -174,9 +176,15 @@ void TForm12::StartTransfer(int operation, std::function<void(TransferResult)> d
     ComboBox1->hide();
     auto* thread = new InstrumentTransferWindowThread(m_portName);
     m_thread = thread;
+    thread->BindTo(this);
     SetBusy(true);
     auto finish = [this, done = std::move(done)](TransferResult result) {
         m_thread = nullptr;
+        if (m_closeWhenStopped) {
+            m_closeWhenStopped = false;
+            QDialog::reject();
+            return;
+        }
         done(result);
         SetBusy(false);
     };
@@ -216,12 +224,13 @@ void TForm12::Button3Click()
 
 void TForm12::reject()
 {
-    // The worker hands its result to this dialog's description: stop it and
-    // wait for its completion before the dialog may go.
+    // Cancel stops a running operation; the dialog closes when it has ended,
+    // so that whoever opened it does not start another transfer on the port
+    // meanwhile.
     if (m_thread) {
+        m_closeWhenStopped = true;
         m_thread->Terminate();
-        while (m_thread)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return;
     }
     if (isVisible())
         QDialog::reject();

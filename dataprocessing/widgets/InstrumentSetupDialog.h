@@ -66,4 +66,6 @@ private:
     QPointer<InstrumentTransferWindow> m_thread;
     // "Setup" writes only settings that were read or defaulted.
     bool m_haveSettings = false;
+    // Cancelled while an operation ran: the dialog closes at its end.
+    bool m_closeWhenStopped = false;
 };

@@ -27,9 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDrag>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
@@ -227,12 +225,10 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
 
 TForm3::~TForm3()
 {
-    // A running transfer hands its banks to this window's data: stop it and
-    // let its completion run before they go.
+    // The transfer is bound to this window: it hands nothing over once the
+    // window has gone, and the program waits for its end.
     if (m_thread)
         m_thread->Terminate();
-    while (m_transferRunning && m_thread)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TForm3::BuildMenus()
@@ -718,7 +714,7 @@ void TForm3::Transfer1Click()
     auto* thread = new InstrumentTransferWindowThread(ComboBox2->currentText());
     thread->SetGroupSameNumber(m_hooks.GroupSameNumber && m_hooks.GroupSameNumber() ? 1 : 0);
     m_thread = thread;
-    // The set lives as long as the window, so the completion can always append to it.
+    thread->BindTo(this);
     thread->StartReadData(&m_document->Transfered(), [this](TransferResult) {
         m_transferRunning = false;
         RebuildDataTree();
@@ -749,6 +745,7 @@ void TForm3::TransferdatafromKx31011Click()
     TreeView1->clear();
     auto* thread = new Kx310Old(ComboBox2->currentText());
     m_thread = thread;
+    thread->BindTo(this);
     thread->Start(&m_document->Transfered(), [this](TransferResult) {
         m_transferRunning = false;
         RebuildDataTree();

@@ -4,19 +4,17 @@
 #include "documents/widgets/PrintThread.h"
 #include "documents/widgets/Printers.h"
 #include "language/StringIds.h"
+#include "platform/BackgroundWork.h"
 #include "platform/widgets/Captions.h"
 #include "platform/widgets/ScreenFit.h"
 #include "platform/widgets/ThreadCalls.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int LabelWidth = 300;
-constexpr int ProgressPollMs = 20;
 } // namespace
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent)
@@ -67,15 +65,13 @@ void TForm5::Print(std::unique_ptr<PrintJob> job)
     connect(job.get(), &QThread::finished, this, &TForm5::PrintThreadTerminate, Qt::QueuedConnection);
     Label1->clear();
     m_job = job.get();
+    Workers().Add(job.get(), BackgroundWork::Kind::Print, [j = job.get()] { j->Terminate(); });
     job->start();
     exec();
     m_job = nullptr;
     // Normally the job has ended already. Should the dialog have been closed
-    // some other way, the job stops at its next page; its last progress call
-    // still needs this thread's events.
-    job->Terminate();
-    while (!job->wait(QDeadlineTimer(ProgressPollMs)))
-        QCoreApplication::processEvents();
+    // some other way, the job stops at its next page.
+    Workers().Stop(job.get());
 }
 
 void TForm5::ApplyLanguage()

@@ -9,17 +9,21 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
-// A tool window with an owner stays above that window only: the questions
-// and dialogs of the program can still come above it.
+// A tool window above every window of the program (whichever the user
+// raises, the transfer's progress and Cancel stay in view). The program's
+// questions and file dialogs, made while it shows, belong to it and so
+// stand above it.
 constexpr Qt::WindowFlags ProgressWindowFlags =
     Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags AboveAllFlags = ProgressWindowFlags | Qt::WindowStaysOnTopHint;
 } // namespace
 
-TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent, ProgressWindowFlags)
+TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent, AboveAllFlags)
 {
     setObjectName(QStringLiteral("TProgressForm"));
     setModal(false);
@@ -38,6 +42,7 @@ TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent, ProgressWindowFl
     layout->addWidget(SpeedButton1);
     setFixedSize(338, 33);
     connect(SpeedButton1, &QToolButton::clicked, this, &TProgressForm::SpeedButton1Click);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TProgressForm::RiseWhenAnswered);
 }
 
 TProgressForm::~TProgressForm()
@@ -51,19 +56,61 @@ void TProgressForm::ShowForThread(InstrumentTransferWindow* thread)
     m_thread = thread;
     if (!isVisible()) {
         const auto started =
-            std::find_if(m_startedFrom.begin(), m_startedFrom.end(),
+            std::find_if(m_startedIn.begin(), m_startedIn.end(),
                          [thread](const auto& s) { return thread && s.first == thread; });
-        BelongTo(started != m_startedFrom.end() ? started->second.data()
-                                                : QApplication::activeWindow());
+        QWidget* owner = started != m_startedIn.end() ? started->second.data() : nullptr;
+        const QWidget* modal = QApplication::activeModalWidget();
+        // A question asked before the progress appeared must stay above it.
+        m_belowQuestion = modal && modal != owner && modal != this;
+        Place(owner, !m_belowQuestion);
     }
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    // A question asked before the progress appeared must stay above it.
-    if (QWidget* question = QApplication::activeModalWidget(); question && question != this)
-        question->raise();
+    if (m_belowQuestion)
+        QApplication::activeModalWidget()->raise();
+}
+
+bool TProgressForm::QuestionUp() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this && modal != parentWidget();
+}
+
+void TProgressForm::RiseWhenAnswered()
+{
+    if (!m_belowQuestion || !isVisible() || QuestionUp())
+        return;
+    m_belowQuestion = false;
+    const QPoint at = pos();
+    Place(parentWidget(), true);
+    move(at);
+    show();
+}
+
+void TProgressForm::Place(QWidget* owner, bool aboveAll)
+{
+    const Qt::WindowFlags flags = aboveAll ? AboveAllFlags : ProgressWindowFlags;
+    if (owner == parentWidget() && windowFlags() == flags)
+        return;
+    disconnect(m_ownerGone);
+    m_placing = true;
+    setParent(owner, flags);
+    m_placing = false;
+    // The program keeps the window: a dialog that goes must not take it along.
+    if (owner)
+        m_ownerGone = connect(owner, &QObject::destroyed, this, [this] { Place(nullptr, true); });
+}
+
+void TProgressForm::Starting(InstrumentTransferWindow* thread)
+{
+    CallOnThreadOf(this, [&] {
+        std::erase_if(m_startedIn, [](const auto& s) { return s.first.isNull(); });
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            m_startedIn.emplace_back(thread, dialog);
+    });
 }
 
 void TProgressForm::ShowProgress(InstrumentTransferWindow* thread, const QString& caption)
@@ -96,29 +143,6 @@ void TProgressForm::HideProgress(InstrumentTransferWindow* thread)
     });
 }
 
-void TProgressForm::Starting(InstrumentTransferWindow* thread)
-{
-    CallOnThreadOf(this, [&] {
-        std::erase_if(m_startedFrom, [](const auto& s) { return s.first.isNull(); });
-        // The window the user started the transfer from is the active one.
-        m_startedFrom.emplace_back(thread, QApplication::activeWindow());
-    });
-}
-
-void TProgressForm::BelongTo(QWidget* owner)
-{
-    if (owner == this)
-        owner = nullptr;
-    if (owner == parentWidget())
-        return;
-    disconnect(m_ownerGone);
-    setParent(owner, ProgressWindowFlags);
-    // The program keeps the window: an owner that goes (a dialog that
-    // started a transfer) must not take it along.
-    if (owner)
-        m_ownerGone = connect(owner, &QObject::destroyed, this, [this] { BelongTo(nullptr); });
-}
-
 void TProgressForm::ShowError(const QString& text, const QString& caption)
 {
     // The dialogs carry a worker's call to the main thread themselves.
@@ -134,6 +158,7 @@ void TProgressForm::SpeedButton1Click()
 void TProgressForm::hideEvent(QHideEvent* event)
 {
     // The user closing the window cancels like the button.
-    SpeedButton1Click();
+    if (!m_placing)
+        SpeedButton1Click();
     QDialog::hideEvent(event);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The progress window of instrument transfers: a small tool window with a
-// progress bar and a cancel button, kept above the window the transfer was
-// started from while it shows. The program has one; installed as the
-// transfer reporter it serves every transfer thread, whose calls it carries
-// over to the main thread.
+// progress bar and a cancel button, kept above every window of the program
+// while it shows (questions asked meanwhile come above it). A transfer
+// started in a modal dialog shows its progress as that dialog's own window,
+// so the dialog's modality does not take the Cancel button away. The program
+// has one; installed as the transfer reporter it serves every transfer
+// thread, whose calls it carries over to the main thread.
 
 #include <QDialog>
 #include <QPointer>
@@ -24,9 +26,7 @@ public:
     explicit TProgressForm(QWidget* parent = nullptr);
     ~TProgressForm() override;
 
-    // Remembers the thread the window shows progress for and shows it,
-    // owned by the window the thread was started from (without one, the
-    // active window) when it was hidden.
+    // Remembers the thread the window shows progress for and shows it.
     void ShowForThread(InstrumentTransferWindow* thread);
     InstrumentTransferWindow* Thread() const { return m_thread; }
 
@@ -51,12 +51,20 @@ protected:
     void hideEvent(QHideEvent* event) override; // FormHide
 
 private:
-    // Makes `owner` (none: nullptr) the window it stays above.
-    void BelongTo(QWidget* owner);
+    // Makes `owner` (none: nullptr) the window it belongs to, above every
+    // window or not.
+    void Place(QWidget* owner, bool aboveAll);
+    // A modal window other than its owner is up: the user answers it first.
+    bool QuestionUp() const;
+    // Shown under a question already asked: above every window again once
+    // the question has gone.
+    void RiseWhenAnswered();
 
     QPointer<InstrumentTransferWindow> m_thread;
     QMetaObject::Connection m_ownerGone;
-    // The windows the running threads were started from: the active window
-    // when a progress shows may be a question asked meanwhile.
-    std::vector<std::pair<QPointer<InstrumentTransferWindow>, QPointer<QWidget>>> m_startedFrom;
+    // The modal dialogs running threads were started in.
+    std::vector<std::pair<QPointer<InstrumentTransferWindow>, QPointer<QWidget>>> m_startedIn;
+    bool m_belowQuestion = false;
+    // The window is hidden to be placed anew, not closed by the user.
+    bool m_placing = false;
 };

@@ -23,20 +23,25 @@ auto OnMainThread(Fn fn) -> decltype(fn())
     return qApp ? CallOnThreadOf(qApp, fn) : fn();
 }
 
-// The window a dialog belongs to: the one the user works in, or the tool
-// window it keeps above itself (the progress of a transfer), so that the
-// dialog is stacked above both and can be answered with the mouse.
+// A tool window shown above every window of the program (the progress of
+// a transfer), if one shows.
+QWidget* ToolAboveAll()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Tool
+            && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+    return nullptr;
+}
+
+// The window a dialog belongs to: the one the user works in, or, while a
+// tool window stands above every window, that one, so that the dialog is
+// stacked above it and can be answered with the mouse.
 QWidget* Parent()
 {
-    QWidget* window = QApplication::activeWindow();
-    if (!window)
-        return nullptr;
-    for (QObject* child : window->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget->isVisible() && widget->windowType() == Qt::Tool)
-            return widget;
-    }
-    return window;
+    if (QWidget* above = ToolAboveAll())
+        return above;
+    return QApplication::activeWindow();
 }
 
 // The width a window needs for its title bar to show the whole caption. The

@@ -5,6 +5,7 @@
 #include "instruments/InstrumentTransferWindow.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/BackgroundWork.h"
 #include "platform/DateTime.h"
 #include "platform/UserDialogs.h"
 #include "platform/widgets/Captions.h"
@@ -458,9 +459,24 @@ bool TForm7::FormCloseQuery()
     return SaveQuestion();
 }
 
+bool TForm7::QuitQuestion()
+{
+    if (!Workers().IsRunning(BackgroundWork::Kind::Instrument))
+        return true;
+    // Stopping an upload leaves the instrument half written: Return keeps
+    // the transfer running.
+    if (Dialogs().MessageBox(Str(StringId::QuitWhileTransfer), Str(StringId::RevisionList),
+                             MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+        != IDYES)
+        return false;
+    // As Cancel does: the transfer ends before its next block.
+    Workers().Stop(BackgroundWork::Kind::Instrument);
+    return true;
+}
+
 void TForm7::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery()) {
+    if (QuitQuestion() && FormCloseQuery()) {
         // A scan still running hands its records to nobody.
         m_model->StopScan();
         event->accept();
@@ -814,6 +830,7 @@ void TForm7::SpeedButton9Click()
                                    row->GetField(RevisionTableRow::Location), 0));
     }
     auto* thread = new InstrumentTransferWindowThread(port);
+    thread->BindTo(this);
     thread->StartWriteDatabase(m_upload.get(),
                                [this](TransferResult result) { OnUploadDone(result); });
 }

@@ -92,6 +92,9 @@ public:
     // The save question; false when the command is to be abandoned.
     bool SaveQuestion();
     bool FormCloseQuery();
+    // Closing while an instrument transfer runs: whether to stop it and quit.
+    // On Yes the transfer has ended when this returns; false on No.
+    bool QuitQuestion();
     void SetIconBarVisible(bool visible);
 
     QTableView* DrawGrid1;

@@ -5,16 +5,17 @@
 #include "app/QuillfenProgram.h"
 #include "common/FakeDialogs.h"
 #include "common/ScopedGuards.h"
+#include "common/ProgramLoop.h"
 #include "dataprocessing/widgets/QuillfenTransfer.h"
 #include "designer/widgets/QuillfenDesigner.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "platform/Registry.h"
+#include "platform/BackgroundWork.h"
 #include "revisionlist/RevisionTableModel.h"
 #include "revisionlist/widgets/QuillfenRevisionTable.h"
 #include "revisionlist/widgets/QuillfenSetup.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,28 +32,6 @@
 namespace {
 
 constexpr int EnglishLocale = 0x409;
-
-// Runs the program's event loop for one user action; true when the action
-// ended the loop.
-bool EndsProgram(const std::function<void()>& action)
-{
-    bool keptRunning = false;
-    QMetaObject::Connection waiting;
-    QTimer::singleShot(0, qApp, [&] {
-        action();
-        // A loop that goes on comes back to wait for events; an ended one does not.
-        waiting = QObject::connect(QAbstractEventDispatcher::instance(),
-                                   &QAbstractEventDispatcher::aboutToBlock, [&] {
-                                       keptRunning = true;
-                                       QCoreApplication::exit();
-                                   });
-    });
-    QApplication::exec();
-    QObject::disconnect(waiting);
-    // The last window closing posts a quit of its own; it belongs to the run that ended.
-    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
-    return !keptRunning;
-}
 
 class ProgramShutdownTest : public ::testing::Test
 {
@@ -141,6 +120,28 @@ TEST(ProgramExitTest, SettingsThatCannotBeWrittenAreToldInTheLanguageOfTheRun)
     EXPECT_EQ(ini.readAll(), old);
     SetRegistryDirectory(QString());
     MainLanguage.SetLanguage(Language::English);
+}
+
+// A folder scan still running when the program closes is stopped without a
+// question of its own; the program ends once the scan has ended and handed
+// its result to the list, before any window has gone.
+TEST_F(ProgramShutdownTest, ARunningScanIsStoppedWithoutAsking)
+{
+    TForm7& list = program.RevisionList();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    list.Model().List().baseFolder = folder.path();
+    bool scanEnded = false;
+    QObject::connect(&list, &TForm7::ScanFinished, [&] { scanEnded = true; });
+    dialogs.answers << IDNO << IDNO;
+    EXPECT_TRUE(EndsProgram([&] {
+        list.LoadRevisionList1->trigger();
+        ASSERT_TRUE(Workers().IsRunning(BackgroundWork::Kind::Scan));
+        list.close();
+    }));
+    EXPECT_TRUE(scanEnded);
+    EXPECT_FALSE(Workers().IsRunning());
+    EXPECT_EQ(Askers(), Windows({StringId::TemplateDesigner, StringId::DataProcessing}));
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "app/QuillfenProgram.h"
 #include "common/FakeDialogs.h"
 #include "common/InstrumentSimulator.h"
+#include "common/ProgramLoop.h"
 #include "common/ScopedGuards.h"
 #include "dataprocessing/widgets/QuillfenTransfer.h"
 #include "instruments/InstrumentTranslator.h"
 #include "instruments/widgets/ProgressForm.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/BackgroundWork.h"
 #include "platform/widgets/WidgetDialogs.h"
 #include "revisionlist/RevisionTableModel.h"
 #include "revisionlist/widgets/QuillfenRevisionTable.h"
@@ -156,8 +158,8 @@ TEST_F(ProgramTransferTest, AnUploadHoldsEveryTransferCommandAndItsProgressUntil
 }
 
 // Closing the data window while its transfer runs asks about the modified
-// form: the box is stacked above the progress window, which stays above its
-// own window only.
+// form: the box is stacked above the progress window, which stays above
+// every window of the program.
 TEST_F(ProgramTransferTest, TheSaveQuestionDuringATransferIsAboveItsProgress)
 {
     TForm3& data = program.DataProcessing();
@@ -179,9 +181,8 @@ TEST_F(ProgramTransferTest, TheSaveQuestionDuringATransferIsAboveItsProgress)
     data.Transfer1->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reading.tryAcquire(); }, TransferWaitMs));
     ASSERT_TRUE(progress->isVisible());
-    EXPECT_EQ(progress->parentWidget(), &data);
-    EXPECT_EQ(progress->windowHandle()->transientParent(), data.windowHandle());
-    EXPECT_FALSE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(progress->parentWidget(), nullptr);
+    EXPECT_TRUE(progress->windowFlags() & Qt::WindowStaysOnTopHint);
 
     WidgetDialogs boxes;
     SetDialogs(&boxes);
@@ -210,6 +211,139 @@ TEST_F(ProgramTransferTest, TheSaveQuestionDuringATransferIsAboveItsProgress)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data.IsTransferRunning(); }, TransferWaitMs));
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The user at the quit question: answers it as told and notes how many
+// requests of one kind the instrument had seen when it was asked; save
+// questions are answered No, every other box as FakeDialogs does.
+class QuitAnswers : public FakeDialogs
+{
+public:
+    QuitAnswers(InstrumentSimulator& sim, uint8_t kind) : kind(kind), m_sim(sim) {}
+    int MessageBox(const QString& text, const QString& caption, MsgButtons buttons,
+                   MsgIcon icon) override
+    {
+        const int answer = FakeDialogs::MessageBox(text, caption, buttons, icon);
+        if (text == MainLanguage.GetString(StringId::QuitWhileTransfer)) {
+            seenWhenAsked = m_sim.CountRequests(kind);
+            return quitAnswer;
+        }
+        return text == MainLanguage.GetString(StringId::SaveQuestion) ? IDNO : answer;
+    }
+    QStringList Asked() const { return Texts(); }
+
+    const uint8_t kind;
+    int quitAnswer = IDNO;
+    std::atomic<int> seenWhenAsked{-1};
+
+private:
+    InstrumentSimulator& m_sim;
+};
+
+// Quitting while an instrument operation runs asks first, under the main
+// window's title and before any save question. No keeps the program and the
+// operation, which completes; Yes stops the operation as Cancel does and the
+// program ends only once it has ended, a block or two later.
+class ProgramQuitDuringTransferTest : public ProgramTransferTest
+{
+protected:
+    // Starts the operation, waits until the instrument has seen a few of its
+    // requests, and closes the main window with the quit question answered.
+    bool CloseDuring(const std::function<void()>& start, QuitAnswers& user, int answer)
+    {
+        user.quitAnswer = answer;
+        start();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return sim.CountRequests(user.kind) >= RequestsBeforeClosing; }, TransferWaitMs));
+        return EndsProgram([&] { program.RevisionList().close(); });
+    }
+
+    static constexpr int RequestsBeforeClosing = 3;
+    // The block under way when the stop is asked for may still be answered,
+    // and so may the one the worker had begun before it looked.
+    static constexpr int BlocksAfterStop = 2;
+};
+
+TEST_F(ProgramQuitDuringTransferTest, AnUpload)
+{
+    TForm7& list = program.RevisionList();
+    const TranslatorModel* model = FindTranslatorModel(ModelCode::Kx420);
+    const int blocks = model->DatabaseLength / model->BlockSize;
+    QuitAnswers user(sim, WriteRequest);
+    bool finished = false;
+    QObject::connect(&list, &TForm7::UploadFinished, [&] { finished = true; });
+    const auto upload = [&] { list.Upload1->trigger(); };
+
+    EXPECT_FALSE(CloseDuring(upload, user, IDNO));
+    const QString title = MainLanguage.GetString(StringId::RevisionList);
+    ASSERT_GE(user.messages.size(), 2);
+    EXPECT_EQ(user.messages[1].text, MainLanguage.GetString(StringId::QuitWhileTransfer));
+    EXPECT_EQ(user.messages[1].caption, title);
+    EXPECT_EQ(user.messages[1].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(list.IsUploadRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, TransferWaitMs));
+    EXPECT_EQ(sim.CountRequests(WriteRequest), blocks);
+    EXPECT_EQ(list.StatusBar1->text(), "Records uploaded");
+    EXPECT_TRUE(list.isVisible());
+
+    sim.ClearRequests();
+    user.messages.clear();
+    finished = false;
+    list.Model().SetModified(true);
+    EXPECT_TRUE(CloseDuring(upload, user, IDYES));
+    // The upload ended before the program did: its completion has run and no
+    // worker is left to send anything.
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(Workers().IsRunning());
+    const int sent = sim.CountRequests(WriteRequest);
+    EXPECT_LE(sent, user.seenWhenAsked + BlocksAfterStop);
+    EXPECT_LT(sent, blocks);
+    // Asked first, then told of the interruption, then the list's own question.
+    EXPECT_EQ(user.Asked(), (QStringList{MainLanguage.GetString(StringId::UploadErasesQuestion),
+                                         MainLanguage.GetString(StringId::QuitWhileTransfer),
+                                         QStringLiteral("Interupted by user"),
+                                         MainLanguage.GetString(StringId::SaveQuestion)}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim.CountRequests(WriteRequest), sent);
+}
+
+TEST_F(ProgramQuitDuringTransferTest, AReadOfData)
+{
+    TForm3& data = program.DataProcessing();
+    const TranslatorModel* model = FindTranslatorModel(ModelCode::Kx420);
+    const int blocks = model->DataLength / model->BlockSize;
+    QuitAnswers user(sim, ReadRequest);
+    const auto read = [&] {
+        program.RevisionList().Transfer1->trigger();
+        data.Transfer1->trigger();
+    };
+
+    EXPECT_FALSE(CloseDuring(read, user, IDNO));
+    ASSERT_FALSE(user.messages.isEmpty());
+    EXPECT_EQ(user.messages[0].text, MainLanguage.GetString(StringId::QuitWhileTransfer));
+    EXPECT_EQ(user.messages[0].caption, MainLanguage.GetString(StringId::RevisionList));
+    EXPECT_TRUE(data.IsTransferRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data.IsTransferRunning(); }, TransferWaitMs));
+    EXPECT_EQ(sim.CountRequests(ReadRequest), blocks);
+    EXPECT_EQ(user.messages.size(), 1); // and no error
+    EXPECT_TRUE(program.RevisionList().isVisible());
+    EXPECT_TRUE(data.isVisible());
+
+    sim.ClearRequests();
+    user.messages.clear();
+    EXPECT_TRUE(CloseDuring(read, user, IDYES));
+    EXPECT_FALSE(data.IsTransferRunning());
+    EXPECT_FALSE(Workers().IsRunning());
+    const int sent = sim.CountRequests(ReadRequest);
+    EXPECT_LE(sent, user.seenWhenAsked + BlocksAfterStop);
+    EXPECT_LT(sent, blocks);
+    // The data window's save question comes after.
+    EXPECT_EQ(user.Asked(), (QStringList{MainLanguage.GetString(StringId::QuitWhileTransfer),
+                                         QStringLiteral("Interupted by user"),
+                                         MainLanguage.GetString(StringId::SaveQuestion)}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim.CountRequests(ReadRequest), sent);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "instruments/InstrumentTranslator.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Registry.h"
 #include "platform/SerialPort.h"
 #include "revisionlist/RevisionTableRow.h"
@@ -190,8 +191,12 @@ TEST_F(WindowTest, WindowClosedDuringTransferWaitsForIt)
         TForm3 window;
         window.Transfer1Click();
         ASSERT_TRUE(window.IsTransferRunning());
+        ASSERT_TRUE(Workers().IsRunning(BackgroundWork::Kind::Instrument));
     }
-    // The thread stopped and handed over before the window's data went.
+    // The window asked its thread to stop and went at once; the owner of the
+    // work waits for it, and its end touches nothing of the window.
+    Workers().StopAll();
+    EXPECT_FALSE(Workers().IsRunning());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(reporter.Errors().isEmpty() || reporter.Errors().contains(QStringLiteral("Interupted by user")));
 }
@@ -572,10 +577,13 @@ TEST_F(WindowTest, SettingsDialogCancelledWhileReadingWaitsForTheWorker)
             EXPECT_TRUE(dialog.IsTransferRunning());
             EXPECT_FALSE(dialog.Button1->isEnabled());
             dialog.Button1Click(); // no second transfer while one runs
+            // Cancel stops the read; the dialog stays until it has ended.
             dialog.reject();
-            EXPECT_FALSE(dialog.IsTransferRunning());
+            EXPECT_TRUE(dialog.isVisible());
         });
         EXPECT_EQ(dialog.Run(QStringLiteral("COM3")), QDialog::Rejected);
+        EXPECT_FALSE(dialog.IsTransferRunning());
+        EXPECT_FALSE(Workers().IsRunning());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(reporter.Errors().isEmpty() || reporter.Errors().contains(QStringLiteral("Interupted by user")));

@@ -10,6 +10,7 @@
 #include "platform/widgets/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -46,9 +49,9 @@ TEST(ProgressForm, WorkerDrivesTheWindowAndTheButtonCancels)
 {
     TProgressForm form;
     EXPECT_EQ(form.size(), QSize(338, 33));
-    // Above the window it belongs to only, not above every window.
+    // Above every window of the program, whichever the user raises.
     EXPECT_EQ(form.windowType(), Qt::Tool);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(form.ProgressBar1->maximum(), 100);
 
     QSemaphore shown;
@@ -241,30 +244,33 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
     };
 
     QWidget window; // the window a transfer is started from
-    window.show();
+    QWidget other;  // another window of the program
+    for (QWidget* w : {&window, &other})
+        w->show();
     ASSERT_TRUE(activate(window));
     TProgressForm form;
     form.ShowForThread(nullptr);
     ASSERT_TRUE(form.isVisible());
-    EXPECT_EQ(form.parentWidget(), &window);
-    EXPECT_EQ(form.windowHandle()->transientParent(), window.windowHandle());
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    // Asked from the window or with the progress window active, the box
-    // comes above the progress window.
-    ASSERT_TRUE(activate(window));
-    EXPECT_EQ(ask(), form.windowHandle());
-    ASSERT_TRUE(activate(form));
-    EXPECT_EQ(ask(), form.windowHandle());
+    // It belongs to no window: raising another does not hide it.
+    EXPECT_EQ(form.parentWidget(), nullptr);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    // Asked from any window, or with the progress window active, the box
+    // belongs to the progress window and so comes above it.
+    for (QWidget* w : std::initializer_list<QWidget*>{&window, &other, &form}) {
+        ASSERT_TRUE(activate(*w));
+        EXPECT_EQ(ask(), form.windowHandle());
+    }
     form.close();
     ASSERT_TRUE(activate(window));
     EXPECT_EQ(ask(), window.windowHandle());
 
-    // A transfer started from the window whose progress appears while a
-    // question is up belongs to the window, not to the question.
+    // Its progress appearing while a question is up stays under the
+    // question, and rises above every window once the question is answered.
     {
         ASSERT_TRUE(activate(window));
         QSemaphore asking;
         QSemaphore shown;
+        QSemaphore release;
         RunTransfer([&](InstrumentTransferWindow::Completion done) {
             auto* thread = new ScriptedThread;
             thread->SetReporter(&form);
@@ -272,31 +278,60 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
                 asking.acquire();
                 self.ShowProgress(QStringLiteral("Kx420"));
                 shown.release();
+                release.acquire();
                 self.HideProgress();
                 return TransferResult::Success;
             };
             thread->Go(std::move(done));
-            QWidget question;
-            question.show();
-            ASSERT_TRUE(activate(question));
+            auto question = std::make_unique<QDialog>(&window);
+            question->setModal(true);
+            question->show();
+            ASSERT_TRUE(activate(*question));
             asking.release();
             EXPECT_TRUE(QTest::qWaitFor([&] { return shown.tryAcquire(); }, WorkerPatienceMs));
-            EXPECT_EQ(form.parentWidget(), &window);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(form.parentWidget(), nullptr);
+            question.reset();
+            window.activateWindow();
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return bool(form.windowFlags() & Qt::WindowStaysOnTopHint); },
+                                WorkerPatienceMs));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_NE(form.Thread(), nullptr); // placing anew is no cancel
+            release.release();
         });
     }
 
-    // A dialog that started a transfer and goes leaves the window alive.
+    // A transfer started in a modal dialog shows its progress as the
+    // dialog's own window (the dialog's modality leaves Cancel usable), and
+    // the dialog going leaves the progress window alive.
     {
-        QWidget dialog;
-        dialog.show();
-        ASSERT_TRUE(activate(dialog));
-        form.ShowForThread(nullptr);
-        EXPECT_EQ(form.parentWidget(), &dialog);
+        auto dialog = std::make_unique<QDialog>(&window);
+        dialog->setModal(true);
+        dialog->show();
+        ASSERT_TRUE(activate(*dialog));
+        QSemaphore shown;
+        QSemaphore release;
+        RunTransfer([&](InstrumentTransferWindow::Completion done) {
+            auto* thread = new ScriptedThread;
+            thread->SetReporter(&form);
+            thread->work = [&](ScriptedThread& self) {
+                self.ShowProgress(QStringLiteral("Kx420"));
+                shown.release();
+                release.acquire();
+                self.HideProgress();
+                return TransferResult::Success;
+            };
+            thread->Go(std::move(done));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown.tryAcquire(); }, WorkerPatienceMs));
+            EXPECT_EQ(form.parentWidget(), dialog.get());
+            EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+            release.release();
+        });
+        dialog.reset();
+        EXPECT_EQ(form.parentWidget(), nullptr);
     }
-    EXPECT_EQ(form.parentWidget(), nullptr);
-    form.ShowForThread(nullptr);
-    EXPECT_TRUE(form.isVisible());
-    form.close();
 }
 
 TEST(ProgressForm, AnotherThreadsProgressAndEndLeaveTheShownOneAlone)
