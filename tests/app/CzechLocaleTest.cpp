@@ -50,37 +50,58 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The whole program, Czech, under the system's formats at `now`.
+struct CzechProgram
+{
+    explicit CzechProgram(const QDateTime& now) : clock(now)
+    {
+        program.Start({}, QuillfenProgram::CzechLanguageId);
+    }
+    // The list's records become those of a tab-separated text, as Open text
+    // reads them.
+    RevisionTableModel& ImportRecords(const QByteArray& text)
+    {
+        const QString records = dir.filePath("records.txt");
+        QFile file(records);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        dialogs.fileNames.enqueue(records);
+        program.RevisionList().OpenText1Click();
+        return program.RevisionList().Model();
+    }
+    QVariant Mark(int row)
+    {
+        return program.RevisionList().Model().headerData(row, Qt::Vertical,
+                                                         RevisionTableModel::ValidityRole);
+    }
+
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    const ScopedClock clock;
+    // As the program's start-up does before it makes its first window.
+    const ScopedSystemFormats formats;
+    QuillfenProgram program;
+};
+
 } // namespace
 
 TEST(CzechLocaleTest, RecordDatesAndTransferredValuesAreCzech)
 {
     ASSERT_EQ(QLocale::system().language(), QLocale::Czech) << "run with LC_ALL=cs_CZ.UTF-8";
-    FakeDialogs dialogs;
-    QTemporaryDir dir;
-    const ScopedClock clock(QDateTime(QDate(2027, 3, 1), QTime(10, 0)));
-    // As the program's start-up does before it makes its first window.
-    const ScopedSystemFormats formats;
-    QuillfenProgram program;
-    program.Start({}, QuillfenProgram::CzechLanguageId);
+    CzechProgram czech(QDateTime(QDate(2027, 3, 1), QTime(10, 0)));
+    FakeDialogs& dialogs = czech.dialogs;
+    QTemporaryDir& dir = czech.dir;
+    QuillfenProgram& program = czech.program;
 
     // Next revisions as a Czech user types them, and one in the American form.
     TForm7& list = program.RevisionList();
-    const QString records = dir.filePath("records.txt");
-    {
-        QFile file(records);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Kotelna\t1\t\t15.03.2027\r\n"
-                   "P\xf9"
-                   "da\t2\t\t15.02.2027 08:30:00\r\n"
-                   "Sklep\t3\t\t3/15/2027\r\n");
-    }
-    dialogs.fileNames.enqueue(records);
-    list.OpenText1Click();
-    RevisionTableModel& model = list.Model();
+    RevisionTableModel& model = czech.ImportRecords("Kotelna\t1\t\t15.03.2027\r\n"
+                                                    "P\xf9"
+                                                    "da\t2\t\t15.02.2027 08:30:00\r\n"
+                                                    "Sklep\t3\t\t3/15/2027\r\n");
     ASSERT_EQ(model.rowCount(), 4);
-    const auto mark = [&](int row) {
-        return model.headerData(row, Qt::Vertical, RevisionTableModel::ValidityRole);
-    };
+    const auto mark = [&](int row) { return czech.Mark(row); };
     EXPECT_EQ(mark(0), int(RevisionTableModel::Valid));
     EXPECT_EQ(mark(1), int(RevisionTableModel::Expired));
     EXPECT_EQ(mark(2), int(RevisionTableModel::NoMark));
@@ -188,29 +209,14 @@ TEST(CzechLocaleTest, DatesWithBlanksAfterTheDotsAreDates)
 TEST(CzechLocaleTest, TwoDigitYearsAreDueWhenTheirDayComes)
 {
     ASSERT_EQ(QLocale::system().language(), QLocale::Czech) << "run with LC_ALL=cs_CZ.UTF-8";
-    FakeDialogs dialogs;
-    QTemporaryDir dir;
-    const ScopedClock clock(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
-    const ScopedSystemFormats formats;
-    QuillfenProgram program;
-    program.Start({}, QuillfenProgram::CzechLanguageId);
-    TForm7& list = program.RevisionList();
-    const QString records = dir.filePath("records.txt");
-    {
-        QFile file(records);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Kotelna\t1\t\t1.1.27\r\n"
-                   "Sklep\t2\t\t15.3.27\r\n"
-                   "Gar\xe1\x9e\t3\t\t1. 12. 26\r\n"
-                   "D\xedlna\t4\t\t1.1.2027\r\n");
-    }
-    dialogs.fileNames.enqueue(records);
-    list.OpenText1Click();
-    RevisionTableModel& model = list.Model();
+    CzechProgram czech(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
+    TForm7& list = czech.program.RevisionList();
+    RevisionTableModel& model = czech.ImportRecords("Kotelna\t1\t\t1.1.27\r\n"
+                                                    "Sklep\t2\t\t15.3.27\r\n"
+                                                    "Gar\xe1\x9e\t3\t\t1. 12. 26\r\n"
+                                                    "D\xedlna\t4\t\t1.1.2027\r\n");
     ASSERT_EQ(model.rowCount(), 5);
-    const auto mark = [&](int row) {
-        return model.headerData(row, Qt::Vertical, RevisionTableModel::ValidityRole);
-    };
+    const auto mark = [&](int row) { return czech.Mark(row); };
     EXPECT_EQ(mark(0), int(RevisionTableModel::Valid));
     EXPECT_EQ(mark(1), int(RevisionTableModel::Valid));
     EXPECT_EQ(mark(2), int(RevisionTableModel::Expired));
@@ -228,5 +234,5 @@ TEST(CzechLocaleTest, TwoDigitYearsAreDueWhenTheirDayComes)
     EXPECT_EQ(names(), QString::fromUtf8("Kotelna,Garáž,Dílna"));
     list.ThreeMonths1->trigger();
     EXPECT_EQ(names(), QString::fromUtf8("Kotelna,Sklep,Garáž,Dílna"));
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.Texts().join(", ").toStdString();
+    EXPECT_TRUE(czech.dialogs.messages.isEmpty()) << czech.dialogs.Texts().join(", ").toStdString();
 }

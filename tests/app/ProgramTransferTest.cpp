@@ -4,6 +4,7 @@
 
 #include "app/QuillfenProgram.h"
 #include "common/FakeDialogs.h"
+#include "common/NextMessageBox.h"
 #include "common/InstrumentSimulator.h"
 #include "common/ProgramLoop.h"
 #include "common/ScopedGuards.h"
@@ -188,17 +189,11 @@ TEST_F(ProgramTransferTest, TheSaveQuestionDuringATransferIsAboveItsProgress)
     SetDialogs(&boxes);
     QString asked;
     QWindow* over = nullptr;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
-        asked = box->text();
-        over = box->windowHandle()->transientParent();
-        box->button(QMessageBox::Cancel)->click();
+    const NextMessageBox answer([&](QMessageBox& box) {
+        asked = box.text();
+        over = box.windowHandle()->transientParent();
+        box.button(QMessageBox::Cancel)->click();
     });
-    poll.start(BoxPollMs);
     data.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&data));
     data.close();

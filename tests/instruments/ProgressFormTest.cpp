@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeDialogs.h"
+#include "common/NextMessageBox.h"
 #include "common/TransferHarness.h"
 #include "instruments/widgets/ProgressForm.h"
 #include "language/Language.h"
@@ -42,6 +43,19 @@ public:
 protected:
     TransferResult Execute() override { return work(*this); }
 };
+
+// A transfer whose line fails: it shows its error box and ends.
+void RunFailingTransfer()
+{
+    RunTransfer([](InstrumentTransferWindow::Completion done) {
+        auto* thread = new ScriptedThread;
+        thread->work = [](ScriptedThread& self) {
+            self.ShowError(TransferResult::TransmissionFailed);
+            return TransferResult::TransmissionFailed;
+        };
+        thread->Go(std::move(done));
+    });
+}
 
 } // namespace
 
@@ -143,14 +157,7 @@ TEST(ProgressForm, ErrorsGoToTheDialogsAndWaitForThem)
     EXPECT_NE(&TransferReporterInUse(), &form);
 
     // Without the window the box is the same.
-    RunTransfer([&](InstrumentTransferWindow::Completion done) {
-        auto* thread = new ScriptedThread;
-        thread->work = [](ScriptedThread& self) {
-            self.ShowError(TransferResult::TransmissionFailed);
-            return TransferResult::TransmissionFailed;
-        };
-        thread->Go(std::move(done));
-    });
+    RunFailingTransfer();
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages.back().text, "Transmission failed");
     EXPECT_EQ(dialogs.messages.back().caption, "Error");
@@ -177,35 +184,22 @@ TEST(ProgressForm, TheErrorBoxIsAsWideAsItsCaption)
         QString caption;
         int width = 0;
         int labelWidth = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            caption = box->windowTitle();
-            width = box->width();
+        const NextMessageBox measure([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            width = box.width();
             QStyleOptionTitleBar bar;
-            bar.initFrom(box);
-            bar.titleBarFlags = box->windowFlags() | Qt::WindowSystemMenuHint
+            bar.initFrom(&box);
+            bar.titleBarFlags = box.windowFlags() | Qt::WindowSystemMenuHint
                                 | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
             bar.rect =
-                QRect(0, 0, width, box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
+                QRect(0, 0, width, box.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &box));
             labelWidth =
-                box->style()
-                    ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box)
+                box.style()
+                    ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &box)
                     .width();
-            box->button(QMessageBox::Ok)->click();
+            box.button(QMessageBox::Ok)->click();
         });
-        poll.start(10);
-        RunTransfer([&](InstrumentTransferWindow::Completion done) {
-            auto* thread = new ScriptedThread;
-            thread->work = [](ScriptedThread& self) {
-                self.ShowError(TransferResult::TransmissionFailed);
-                return TransferResult::TransmissionFailed;
-            };
-            thread->Go(std::move(done));
-        });
+        RunFailingTransfer();
         EXPECT_EQ(caption, TransferErrorCaption());
         EXPECT_GE(width, metrics.horizontalAdvance(caption)) << caption.toStdString();
         EXPECT_GE(labelWidth, metrics.horizontalAdvance(caption)) << caption.toStdString();
