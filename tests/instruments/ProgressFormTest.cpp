@@ -57,6 +57,25 @@ void RunFailingTransfer()
     });
 }
 
+// A transfer that shows its progress through `form` (once `start` is given,
+// when there is one), says so on `shown`, and ends once `release` is given.
+void StartHeldTransfer(TProgressForm& form, QSemaphore& shown, QSemaphore& release,
+                       InstrumentTransferWindow::Completion done, QSemaphore* start = nullptr)
+{
+    auto* thread = new ScriptedThread;
+    thread->SetReporter(&form);
+    thread->work = [&shown, &release, start](ScriptedThread& self) {
+        if (start)
+            start->acquire();
+        self.ShowProgress(QStringLiteral("Kx420"));
+        shown.release();
+        release.acquire();
+        self.HideProgress();
+        return TransferResult::Success;
+    };
+    thread->Go(std::move(done));
+}
+
 } // namespace
 
 TEST(ProgressForm, WorkerDrivesTheWindowAndTheButtonCancels)
@@ -266,17 +285,7 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
         QSemaphore shown;
         QSemaphore release;
         RunTransfer([&](InstrumentTransferWindow::Completion done) {
-            auto* thread = new ScriptedThread;
-            thread->SetReporter(&form);
-            thread->work = [&](ScriptedThread& self) {
-                asking.acquire();
-                self.ShowProgress(QStringLiteral("Kx420"));
-                shown.release();
-                release.acquire();
-                self.HideProgress();
-                return TransferResult::Success;
-            };
-            thread->Go(std::move(done));
+            StartHeldTransfer(form, shown, release, std::move(done), &asking);
             auto question = std::make_unique<QDialog>(&window);
             question->setModal(true);
             question->show();
@@ -308,16 +317,7 @@ TEST(ProgressForm, AQuestionAskedWhileItIsShownStaysAboveIt)
         QSemaphore shown;
         QSemaphore release;
         RunTransfer([&](InstrumentTransferWindow::Completion done) {
-            auto* thread = new ScriptedThread;
-            thread->SetReporter(&form);
-            thread->work = [&](ScriptedThread& self) {
-                self.ShowProgress(QStringLiteral("Kx420"));
-                shown.release();
-                release.acquire();
-                self.HideProgress();
-                return TransferResult::Success;
-            };
-            thread->Go(std::move(done));
+            StartHeldTransfer(form, shown, release, std::move(done));
             EXPECT_TRUE(QTest::qWaitFor([&] { return shown.tryAcquire(); }, WorkerPatienceMs));
             EXPECT_EQ(form.parentWidget(), dialog.get());
             EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
