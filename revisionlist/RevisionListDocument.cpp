@@ -29,32 +29,11 @@ constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF");
 // letter above 127; one that holds none reads the same either way.
 bool IsUtf8Text(QByteArrayView bytes)
 {
-    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    const auto continues = [&](qsizetype k) {
-        return k < bytes.size() && (byte(k) & 0xC0) == 0x80;
-    };
     for (qsizetype i = 0; i < bytes.size();) {
-        const unsigned char b = byte(i);
-        if (b == 0)
+        const Utf8Character c = ReadUtf8Character(bytes, i);
+        if (c.code == NotUtf8 || c.code == 0 || QChar::isSurrogate(c.code))
             return false;
-        if (b < 0x80) {
-            ++i;
-        } else if (b >= 0xC2 && b <= 0xDF && continues(i + 1)) {
-            i += 2;
-        } else if ((b & 0xF0) == 0xE0 && continues(i + 1) && continues(i + 2)) {
-            const unsigned char second = byte(i + 1);
-            if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second >= 0xA0))
-                return false;
-            i += 3;
-        } else if (b >= 0xF0 && b <= 0xF4 && continues(i + 1) && continues(i + 2)
-                   && continues(i + 3)) {
-            const unsigned char second = byte(i + 1);
-            if ((b == 0xF0 && second < 0x90) || (b == 0xF4 && second >= 0x90))
-                return false;
-            i += 4;
-        } else {
-            return false;
-        }
+        i += c.length;
     }
     return true;
 }

@@ -44,21 +44,6 @@ void Put(QIODevice& out, const char* text) { out.write(text, static_cast<qint64>
 // XML 1.0 forbids (most controls, lone surrogates, U+FFFE, U+FFFF) and bytes
 // that are no UTF-8 become U+FFFD.
 constexpr char ReplacementCharacter[] = "\xEF\xBF\xBD";
-constexpr char32_t NoCharacter = 0xFFFFFFFF; // bytes that are no UTF-8
-constexpr char32_t HighSurrogateFirst = 0xD800;
-constexpr char32_t HighSurrogateLast = 0xDBFF;
-constexpr char32_t LowSurrogateFirst = 0xDC00;
-constexpr char32_t LowSurrogateLast = 0xDFFF;
-constexpr char32_t SurrogatePairBase = 0x10000;
-
-constexpr bool IsHighSurrogate(char32_t c)
-{
-    return c >= HighSurrogateFirst && c <= HighSurrogateLast;
-}
-constexpr bool IsLowSurrogate(char32_t c)
-{
-    return c >= LowSurrogateFirst && c <= LowSurrogateLast;
-}
 
 constexpr bool IsXmlChar(char32_t c)
 {
@@ -88,54 +73,6 @@ const char* XmlEscapeOf(char c)
         if (escape.byte == c)
             return escape.written;
     return nullptr;
-}
-
-struct Utf8Sequence
-{
-    char32_t code;    // NoCharacter when the bytes are no UTF-8
-    qsizetype length; // bytes it takes, at least 1 (0 only at the end)
-};
-
-// Lead bytes by the number of continuation bytes they announce, with the
-// smallest code point each may carry (anything below is an overlong form).
-struct Utf8Lead
-{
-    unsigned char first;
-    unsigned char last;
-    int continuations;
-    char32_t smallest;
-};
-constexpr std::array<Utf8Lead, 3> Utf8Leads{{
-    {0xC2, 0xDF, 1, 0x80},
-    {0xE0, 0xEF, 2, 0x800},
-    {0xF0, 0xF4, 3, 0x10000},
-}};
-
-// The sequence at `i`. A surrogate half comes back as its code, as the stored
-// texts' encoder writes it; a cut or malformed sequence as NoCharacter over the
-// bytes it spans, so that each such run becomes one U+FFFD.
-Utf8Sequence ReadUtf8Sequence(QByteArrayView text, qsizetype i)
-{
-    const qsizetype n = text.size();
-    if (i >= n)
-        return {NoCharacter, 0};
-    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byte(i);
-    if (b < 0x80)
-        return {b, 1};
-    for (const Utf8Lead& lead : Utf8Leads) {
-        if (b < lead.first || b > lead.last)
-            continue;
-        char32_t code = b & (0x3F >> lead.continuations);
-        for (int k = 1; k <= lead.continuations; ++k) {
-            if (i + k >= n || (byte(i + k) & 0xC0) != 0x80)
-                return {NoCharacter, k};
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        }
-        const qsizetype length = lead.continuations + 1;
-        return {code < lead.smallest ? NoCharacter : code, length};
-    }
-    return {NoCharacter, 1}; // a continuation byte, C0, C1 or F5..FF
 }
 
 QByteArray FourByteUtf8(char32_t code)
@@ -634,17 +571,15 @@ void WriteXmlEscaped(QIODevice& out, QByteArrayView text)
             replace(1, escape);
             continue;
         }
-        const Utf8Sequence sequence = ReadUtf8Sequence(text, i);
-        if (IsHighSurrogate(sequence.code)) {
+        const Utf8Character sequence = ReadUtf8Character(text, i);
+        if (QChar::isHighSurrogate(sequence.code)) {
             // Stored texts hold a character beyond the BMP as its two UTF-16
             // halves, three bytes each; XML wants the one 4-byte sequence.
-            const Utf8Sequence low = ReadUtf8Sequence(text, i + sequence.length);
-            if (IsLowSurrogate(low.code)) {
+            const Utf8Character low = ReadUtf8Character(text, i + sequence.length);
+            if (QChar::isLowSurrogate(low.code)) {
                 writePlain();
-                const QByteArray joined =
-                    FourByteUtf8(SurrogatePairBase + ((sequence.code - HighSurrogateFirst) << 10)
-                                 + (low.code - LowSurrogateFirst));
-                out.write(joined);
+                out.write(FourByteUtf8(QChar::surrogateToUcs4(char16_t(sequence.code),
+                                                              char16_t(low.code))));
                 i += sequence.length + low.length;
                 plain = i;
                 continue;

@@ -1,6 +1,7 @@
 #include "storage/Utf8.h"
 
 #include <algorithm>
+#include <array>
 
 int CountUtf8Chars(QByteArrayView utf8)
 {
@@ -128,4 +129,45 @@ QString DecodeUtf8Text(QByteArrayView utf8)
 QString DecodeUtf8TextFile(QByteArrayView utf8)
 {
     return Decode<FourByte::Decode>(utf8, CountUtf8Chars(utf8));
+}
+
+namespace {
+// Lead bytes by the number of continuation bytes they announce, with the
+// smallest code point each may carry (anything below is an overlong form).
+struct Utf8Lead
+{
+    unsigned char first;
+    unsigned char last;
+    int continuations;
+    char32_t smallest;
+};
+constexpr std::array<Utf8Lead, 3> Utf8Leads{{
+    {0xC2, 0xDF, 1, 0x80},
+    {0xE0, 0xEF, 2, 0x800},
+    {0xF0, 0xF4, 3, FirstSupplementary},
+}};
+} // namespace
+
+Utf8Character ReadUtf8Character(QByteArrayView text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    if (i >= n)
+        return {NotUtf8, 0};
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byte(i);
+    if (b < 0x80)
+        return {b, 1};
+    for (const Utf8Lead& lead : Utf8Leads) {
+        if (b < lead.first || b > lead.last)
+            continue;
+        char32_t code = b & (0x3F >> lead.continuations);
+        for (int k = 1; k <= lead.continuations; ++k) {
+            if (i + k >= n || (byte(i + k) & 0xC0) != 0x80)
+                return {NotUtf8, k};
+            code = (code << 6) | (byte(i + k) & 0x3F);
+        }
+        const qsizetype length = lead.continuations + 1;
+        return {code < lead.smallest || code > LastCodePoint ? NotUtf8 : code, length};
+    }
+    return {NotUtf8, 1}; // a continuation byte, C0, C1 or F5..FF
 }

@@ -32,3 +32,18 @@ QString DecodeUtf8Text(QByteArrayView utf8);
 // range, an emoji) becomes its surrogate pair instead of ending the text.
 // Texts of the program's own documents never hold one.
 QString DecodeUtf8TextFile(QByteArrayView utf8);
+
+// One character of standard UTF-8 (one to four bytes, none written longer
+// than it needs, nothing beyond U+10FFFF) at byte `i`: its code and the bytes
+// it takes. A surrogate half encoded on its own, as stored texts hold the
+// halves of a character beyond the BMP, comes back as its code. Bytes that
+// are no such character come back as NotUtf8 over the bytes they span (at
+// least one; none at the end of the text), so that a caller can step past
+// them.
+inline constexpr char32_t NotUtf8 = 0xFFFFFFFF;
+struct Utf8Character
+{
+    char32_t code;
+    qsizetype length;
+};
+Utf8Character ReadUtf8Character(QByteArrayView text, qsizetype i);
