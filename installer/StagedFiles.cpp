@@ -102,35 +102,15 @@ bool WriteAll(int fd, const char* bytes, qint64 size)
     return true;
 }
 
-// An open file descriptor, closed when the scope ends.
-class Descriptor
+// Opened close-on-exec, and opened again when a signal interrupted it.
+FileDescriptor OpenDescriptor(const QString& path, int flags)
 {
-public:
-    Descriptor(const QString& path, int flags)
-    {
-        do
-            m_fd = ::open(Native(path).constData(), flags | O_CLOEXEC);
-        while (m_fd < 0 && errno == EINTR);
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-    // Closes now: a failure that shows only at the close is a failure.
-    bool Close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0 || errno == EINTR;
-    }
-
-private:
-    int m_fd = -1;
-};
+    int fd;
+    do
+        fd = ::open(Native(path).constData(), flags | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return FileDescriptor(fd);
+}
 
 constexpr int WriteFlags = O_WRONLY | O_TRUNC | O_NOFOLLOW;
 } // namespace
@@ -180,7 +160,7 @@ const StagedFiles::Entry& StagedFiles::EntryOf(const QString& temporary) const
 bool StagedFiles::Write(const QString& temporary, const QByteArray& bytes)
 {
     const Entry& entry = EntryOf(temporary);
-    Descriptor file(entry.temporary, WriteFlags);
+    FileDescriptor file = OpenDescriptor(entry.temporary, WriteFlags);
     if (!file.IsOpen() || !WriteAll(file.Get(), bytes.constData(), bytes.size()) || !file.Close())
         return Fail(entry, errno);
     return true;
@@ -190,10 +170,10 @@ bool StagedFiles::Copy(const QString& temporary, const QString& source,
                        const std::function<bool()>& goOn)
 {
     const Entry& entry = EntryOf(temporary);
-    Descriptor from(source, O_RDONLY);
+    FileDescriptor from = OpenDescriptor(source, O_RDONLY);
     if (!from.IsOpen())
         return Fail(entry, errno);
-    Descriptor to(entry.temporary, WriteFlags);
+    FileDescriptor to = OpenDescriptor(entry.temporary, WriteFlags);
     if (!to.IsOpen())
         return Fail(entry, errno);
     QByteArray block(CopyBlock, Qt::Uninitialized);
@@ -216,7 +196,7 @@ bool StagedFiles::Copy(const QString& temporary, const QString& source,
 bool StagedFiles::Sync()
 {
     for (const Entry& entry : m_entries) {
-        Descriptor file(entry.temporary, O_RDONLY | O_NOFOLLOW);
+        FileDescriptor file = OpenDescriptor(entry.temporary, O_RDONLY | O_NOFOLLOW);
         if (!file.IsOpen() || ::fsync(file.Get()) != 0)
             return Fail(entry, errno);
     }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,21 +111,14 @@ FileDescriptor::~FileDescriptor()
         ::close(m_fd);
 }
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = other.Release();
-    }
-    return *this;
-}
-
 int FileDescriptor::Release()
 {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
+    return std::exchange(m_fd, -1);
+}
+
+bool FileDescriptor::Close()
+{
+    return ::close(Release()) == 0 || errno == EINTR;
 }
 
 QString OpenFailure::Reason() const

@@ -75,11 +75,12 @@ public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor();
     FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     int Get() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }
     // Hands the descriptor over: it is no longer closed here.
     int Release();
+    // Closes now: a failure that shows only at the close is a failure.
+    bool Close();
 
 private:
     int m_fd = -1;
