@@ -254,6 +254,10 @@ struct QuillfenRevisionTableThread::ReadQueue
 {
     explicit ReadQueue(size_t count) : done(count, false) {}
 
+    // Whether a file may be begun now: one is left, not too far ahead of
+    // the walk.
+    bool MayBegin() const { return next < done.size() && next < takenOver + ReadAheadFiles; }
+
     std::mutex mutex;
     std::condition_variable changed;
     size_t next = 0;      // the next file no one has begun to read
@@ -262,22 +266,28 @@ struct QuillfenRevisionTableThread::ReadQueue
     bool ended = false; // the walk needs nothing more
 };
 
+void QuillfenRevisionTableThread::ReadNext(ReadQueue& queue, std::unique_lock<std::mutex>& lock,
+                                           const std::vector<PreparedFile*>& toRead, Reader& reader) const
+{
+    const size_t j = queue.next++;
+    lock.unlock();
+    Read(*toRead[j], reader);
+    lock.lock();
+    queue.done[j] = true;
+    queue.changed.notify_all();
+}
+
 void QuillfenRevisionTableThread::ReadAhead(ReadQueue& queue, const std::vector<PreparedFile*>& toRead,
                                             Reader& reader) const
 {
     std::unique_lock lock(queue.mutex);
     for (;;) {
         queue.changed.wait(lock, [&] {
-            return queue.ended || queue.next >= toRead.size() || queue.next < queue.takenOver + ReadAheadFiles;
+            return queue.ended || queue.next >= toRead.size() || queue.MayBegin();
         });
         if (queue.ended || queue.next >= toRead.size() || m_terminated)
             return;
-        const size_t j = queue.next++;
-        lock.unlock();
-        Read(*toRead[j], reader);
-        lock.lock();
-        queue.done[j] = true;
-        queue.changed.notify_all();
+        ReadNext(queue, lock, toRead, reader);
     }
 }
 
@@ -311,15 +321,10 @@ void QuillfenRevisionTableThread::ReadInWalkOrder(const std::vector<ListedFolder
             // reader has begun (this file itself, when none has).
             std::unique_lock lock(queue.mutex);
             while (!queue.done[j]) {
-                if (queue.next >= toRead.size() || queue.next >= j + ReadAheadFiles) {
+                if (queue.MayBegin())
+                    ReadNext(queue, lock, toRead, readers[0]);
+                else
                     queue.changed.wait(lock);
-                    continue;
-                }
-                const size_t ahead = queue.next++;
-                lock.unlock();
-                Read(*toRead[ahead], readers[0]);
-                lock.lock();
-                queue.done[ahead] = true;
             }
             queue.takenOver = ++j;
             queue.changed.notify_all();

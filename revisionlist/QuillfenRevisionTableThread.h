@@ -29,6 +29,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class RevisionList;
@@ -164,6 +165,10 @@ private:
     void SortOut(ListedFolder& folder) const;
     Unchanged UnchangedState(const PreparedFile& file) const;
     void Read(PreparedFile& file, Reader& reader) const;
+    // With `lock` on the queue held: reads the next file no one has begun,
+    // letting the lock go meanwhile, and tells the others it is read.
+    void ReadNext(ReadQueue& queue, std::unique_lock<std::mutex>& lock,
+                  const std::vector<PreparedFile*>& toRead, Reader& reader) const;
     // A reader's part of ReadInWalkOrder: reads files ahead until the walk
     // ends.
     void ReadAhead(ReadQueue& queue, const std::vector<PreparedFile*>& toRead, Reader& reader) const;
