@@ -628,9 +628,9 @@ void TForm7::Stop1Click()
 void TForm7::OnScanDone(const RevisionScanResult& result)
 {
     // What was read, and what could not be, lest a file left out go unseen.
-    m_scanRecords = result.recordsRead;
-    m_scanNotRead = result.filesNotRead;
-    ShowStatusWords([this] { return ScanSummary(); });
+    ShowStatusWords([records = result.recordsRead, notRead = result.filesNotRead] {
+        return ScanSummary(records, notRead);
+    });
     LoadRevisionList1->setEnabled(true);
     Stop1->setEnabled(false);
     emit ScanFinished();
@@ -643,11 +643,11 @@ void TForm7::ShowStatusWords(std::function<QString()> words)
     StatusBar1->setText(m_statusShown);
 }
 
-QString TForm7::ScanSummary() const
+QString TForm7::ScanSummary(int records, int notRead)
 {
-    QString summary = Str(StringId::RecordsRead).arg(m_scanRecords);
-    if (m_scanNotRead > 0)
-        summary += QStringLiteral("; ") + Str(StringId::FilesNotRead).arg(m_scanNotRead);
+    QString summary = Str(StringId::RecordsRead).arg(records);
+    if (notRead > 0)
+        summary += QStringLiteral("; ") + Str(StringId::FilesNotRead).arg(notRead);
     return summary;
 }
 

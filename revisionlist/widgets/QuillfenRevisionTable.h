@@ -159,8 +159,8 @@ private:
     void ScanSettingsToList();
     void ScanSettingsFromList();
     void OnScanDone(const RevisionScanResult& result);
-    // What the last scan read, in the current language.
-    QString ScanSummary() const;
+    // What a scan read and could not read, in the current language.
+    static QString ScanSummary(int records, int notRead);
     void ShowStatusWords(std::function<QString()> words);
     void OnUploadDone(TransferResult result);
     void FilterByDays(int days);
@@ -177,9 +177,6 @@ private:
     QActionGroup* m_filters;
     std::unique_ptr<InstrumentDatabase> m_upload;
     bool m_uploadRunning = false;
-    // The last scan's counts.
-    int m_scanRecords = 0;
-    int m_scanNotRead = 0;
     // What the status line was last told to say (an upload's or a scan's
     // result) and the text that said it: kept as words, not text, so that
     // a change of language says them again while the line still shows them.
