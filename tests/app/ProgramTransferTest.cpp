@@ -225,7 +225,6 @@ public:
         }
         return text == MainLanguage.GetString(StringId::SaveQuestion) ? IDNO : answer;
     }
-    QStringList Asked() const { return Texts(); }
 
     const uint8_t kind;
     int quitAnswer = IDNO;
@@ -295,7 +294,7 @@ TEST_F(ProgramQuitDuringTransferTest, AnUpload)
     EXPECT_LE(sent, user.seenWhenAsked + BlocksAfterStop);
     EXPECT_LT(sent, blocks);
     // Asked first, then told of the interruption, then the list's own question.
-    EXPECT_EQ(user.Asked(), (QStringList{MainLanguage.GetString(StringId::UploadErasesQuestion),
+    EXPECT_EQ(user.Texts(), (QStringList{MainLanguage.GetString(StringId::UploadErasesQuestion),
                                          MainLanguage.GetString(StringId::QuitWhileTransfer),
                                          QStringLiteral("Interupted by user"),
                                          MainLanguage.GetString(StringId::SaveQuestion)}));
@@ -334,7 +333,7 @@ TEST_F(ProgramQuitDuringTransferTest, AReadOfData)
     EXPECT_LE(sent, user.seenWhenAsked + BlocksAfterStop);
     EXPECT_LT(sent, blocks);
     // The data window's save question comes after.
-    EXPECT_EQ(user.Asked(), (QStringList{MainLanguage.GetString(StringId::QuitWhileTransfer),
+    EXPECT_EQ(user.Texts(), (QStringList{MainLanguage.GetString(StringId::QuitWhileTransfer),
                                          QStringLiteral("Interupted by user"),
                                          MainLanguage.GetString(StringId::SaveQuestion)}));
     QCoreApplication::processEvents();

@@ -457,7 +457,6 @@ TEST_F(RevisionScanTest, FilesThatCannotBeReadAreCountedAndTheRestIsRead)
     EXPECT_EQ(result.filesNotRead, expected);
     EXPECT_EQ(result.filesSkipped, 1);
     EXPECT_EQ(result.recordsRead, 0);
-
 }
 
 TEST_F(RevisionScanTest, AFileTurningIntoANamedPipeAndBackNeverHoldsUpAScan)
